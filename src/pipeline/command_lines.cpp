@@ -1,0 +1,33 @@
+#include "pipeline/command_lines.h"
+
+#include "support/get_file_name.h"
+
+namespace kestrova {
+namespace {
+std::string Quoted(const std::string& text) { return '"' + text + '"'; }
+} // namespace
+
+std::string ProjectXCommand(const std::string& javaPath, const std::string& projectXPath,
+                            const std::string& workFolder, const std::string& vobFolder,
+                            const std::vector<std::string>& vobFiles, PathStyle style) {
+    const std::string projectXFolder =
+        Utilities::GetFileName(projectXPath, true, true, false, false, style);
+    std::string line = Quoted(javaPath) + " -jar " + Quoted(projectXPath) + " -out " +
+                       Quoted(workFolder) + " -name ProjectXOut -log -ini " +
+                       Quoted(projectXFolder + "X.ini") + " -demux ";
+    for (const std::string& name : vobFiles) line += ' ' + Quoted(vobFolder + name);
+    return line;
+}
+
+std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder,
+                           bool mpv, PathStyle style) {
+    const std::string folder = workFolder + Separator(style);
+    return Quoted(dgIndexPath) + " -IF=[" + folder + (mpv ? "ProjectXOut.mpv" : "ProjectXOut.m2v") +
+           "] -OM=0 -OF=[" + folder + "DGIndexOut] -EXIT -HIDE";
+}
+
+std::string VirtualDubCommand(const std::string& virtualDubFolder) {
+    return Quoted(virtualDubFolder + "VirtualDub.exe") + " /x /r";
+}
+
+} // namespace kestrova

@@ -1,0 +1,91 @@
+#include "platform/file_system.h"
+
+#include "support/error_info.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrova::platform {
+namespace {
+
+std::string LastComponent(const std::string& path) {
+    size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos) return {};
+    size_t start = path.rfind('/', end);
+    start = start == std::string::npos ? 0 : start + 1;
+    return path.substr(start, end - start + 1);
+}
+
+bool IsHidden(const std::string& path) {
+    const std::string name = LastComponent(path);
+    return !name.empty() && name[0] == '.' && name != "." && name != "..";
+}
+
+bool StatOf(const std::string& path, struct stat& info) {
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+PathStyle NativePathStyle() { return PathStyle::Posix; }
+
+bool FolderOrFileExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) &&
+           !IsHidden(path);
+}
+
+bool IsNormalFile(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISREG(info.st_mode) && !IsHidden(path);
+}
+
+void CreateFolder(const std::string& path) {
+    if (path.empty()) throw failures::BadFileName(path);
+    if (::mkdir(path.c_str(), 0777) != 0) throw failures::FromErrno(errno, path);
+}
+
+std::string ShortPath(const std::string& folder) {
+    struct stat info {};
+    if (!StatOf(folder, info) || !S_ISDIR(info.st_mode)) throw failures::PathNotFound(folder);
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved) throw failures::FromErrno(errno, folder);
+    return resolved.get();
+}
+
+std::string ProgramFolder() {
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0) return ".";
+    buffer.resize(static_cast<size_t>(length));
+    const size_t slash = buffer.rfind('/');
+    return slash == 0 ? "/" : buffer.substr(0, slash);
+}
+
+std::vector<std::string> ListFiles(const std::string& pattern) {
+    const size_t slash = pattern.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+    const std::string wildcard = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    std::vector<std::string> names;
+    struct Closer {
+        void operator()(DIR* dir) const { ::closedir(dir); }
+    };
+    std::unique_ptr<DIR, Closer> dir(::opendir(folder.c_str()));
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name[0] == '.') continue;
+        if (::fnmatch(wildcard.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) != 0) continue;
+        if (IsNormalFile(folder + name)) names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace kestrova::platform

@@ -1,0 +1,114 @@
+#include "services/text_file.h"
+
+#include "platform/file_system.h"
+#include "support/error_info.h"
+#include "support/procedure.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+
+namespace kestrova {
+namespace {
+
+// One open file; closed when it goes out of scope, also after an Abort.
+class OpenFile {
+public:
+    void Open(const std::string& name, const char* mode) {
+        if (name.empty()) throw failures::BadFileName(name);
+        file_.reset(std::fopen(name.c_str(), mode));
+        if (!file_) throw failures::FromErrno(errno, name);
+        name_ = name;
+    }
+
+    std::string Read(size_t length) {
+        std::string bytes(length, '\0');
+        const size_t got = std::fread(bytes.data(), 1, length, Checked());
+        if (got != length && std::ferror(file_.get())) throw failures::FromErrno(errno, name_);
+        bytes.resize(got);
+        return bytes;
+    }
+
+    void PrintLine(const std::string& text) {
+        std::FILE* file = Checked();
+        if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+            std::fwrite("\r\n", 1, 2, file) != 2)
+            throw failures::FromErrno(errno, name_);
+    }
+
+    void Close() {
+        if (file_ && std::fclose(file_.release()) != 0) throw failures::FromErrno(errno, name_);
+    }
+
+private:
+    std::FILE* Checked() {
+        if (!file_) throw failures::BadFileName(name_);
+        return file_.get();
+    }
+
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::string name_;
+};
+
+size_t FileLength(const std::string& name) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) throw failures::FromErrno(errno, name);
+    return static_cast<size_t>(info.st_size);
+}
+
+void PrintList(Procedure& proc, OpenFile& file, const std::vector<std::string>& list) {
+    // The list is counted with a 16-bit index, as the settings and job files always were.
+    constexpr int32_t kLast = std::numeric_limits<int16_t>::max();
+    int32_t upper = kLast;
+    int16_t index = 0;
+    const bool enter = proc.If([&] {
+        if (list.size() > static_cast<size_t>(kLast) + 1) throw failures::Overflow();
+        upper = static_cast<int32_t>(list.size()) - 1;
+        return upper >= 0;
+    });
+    if (!enter) return;
+    do {
+        proc([&] { file.PrintLine(list[static_cast<size_t>(index)]); });
+    } while (proc.Again([&] {
+        if (index == kLast) throw failures::Overflow();
+        ++index;
+        return index <= upper;
+    }));
+}
+
+} // namespace
+
+std::string ReadFile(const std::string& FileName) {
+    std::string result;
+    Procedure proc("MainForm", "ReadFile");
+    return proc.Run(result, [&] {
+        if (proc.If([&] { return FileName.empty() || !platform::IsNormalFile(FileName); })) return;
+        size_t length = 0;
+        OpenFile file;
+        proc([&] { length = FileLength(FileName); });
+        proc([&] { file.Open(FileName, "rb"); });
+        proc([&] { result = file.Read(length); });
+        proc([&] { file.Close(); });
+    });
+}
+
+void WriteFile(const std::string& FileName, const Body& Body, bool Append) {
+    Procedure proc("MainForm", "WriteFile");
+    proc.Run([&] {
+        OpenFile file;
+        proc([&] { file.Open(FileName, Append ? "ab" : "wb"); });
+        if (const auto* list = std::get_if<std::vector<std::string>>(&Body))
+            PrintList(proc, file, *list);
+        else if (const auto* text = std::get_if<std::string>(&Body))
+            proc([&] { file.PrintLine(*text); });
+        proc([&] { file.Close(); });
+    });
+}
+
+} // namespace kestrova

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrova {
+
+// What WriteFile writes: nothing (no value), one text, or a list of texts.
+using Body = std::variant<std::monostate, std::string, std::vector<std::string>>;
+
+// The whole content of a normal file, bytes unchanged; the empty text for an empty name, a
+// missing file, a folder or a hidden file. Failures go through the error protocol
+// ("MainForm", "ReadFile"); after Abort the result is the empty text.
+std::string ReadFile(const std::string& FileName);
+
+// Writes Body to the file, each value followed by CR LF, replacing the file or, with Append,
+// adding to its end. The file exists afterwards even when Body holds nothing. Failures go
+// through the error protocol ("MainForm", "WriteFile").
+void WriteFile(const std::string& FileName, const Body& Body = std::monostate{},
+               bool Append = false);
+
+} // namespace kestrova

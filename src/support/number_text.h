@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// Reads the leading decimal number of a text, as the job's number fields are read: blanks,
+// tabs and line feeds anywhere are ignored; a sign, digits with one optional "." and an
+// optional exponent ("E" or "D"); "&H" and "&O" start a hexadecimal or octal integer.
+// Reading stops at the first character that cannot continue the number; no number gives 0.
+// Never fails: values beyond the range of a double are held at its largest magnitude.
+double LeadingNumber(std::string_view text);
+
+// Writes a number into generated text: integers below 10^15 as plain digits, anything else
+// with up to 15 significant digits, in exponent form (1E+15, 1E-05) at 10^15 and above and
+// below 0.0001. The decimal point is always ".", because other programs parse the result.
+// Raises Overflow for a value that is not finite.
+std::string PlainNumberText(double value);
+
+} // namespace kestrova

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "support/error_info.h"
+
+#include <cstdint>
+#include <exception>
+#include <source_location>
+#include <string>
+#include <utility>
+
+namespace kestrova {
+
+// The Abort/Retry/Ignore protocol of one procedure call. Every statement of the procedure
+// runs through it; a failing statement is reported with the module, the procedure and the
+// statement's line, and the user's answer decides what happens next:
+//   Retry   runs the statement again from its beginning;
+//   Ignore  goes on after it (a conditional test counts as passed, a loop's closing test
+//           as ending the loop);
+//   Abort   leaves the procedure at once; the caller is not told.
+// A failure raised while the box is shown leaves the procedure and becomes the failure of
+// the caller's statement. Usage:
+//
+//     Procedure proc("MainForm", "ReadFile");
+//     return proc.Run(result, [&] {
+//         if (!proc.If([&] { return exists(name); })) return;
+//         proc([&] { result = readAll(name); });
+//     });
+class Procedure {
+public:
+    Procedure(std::string module, std::string name)
+        : module_(std::move(module)), name_(std::move(name)) {}
+    Procedure(const Procedure&) = delete;
+    Procedure& operator=(const Procedure&) = delete;
+
+    // Runs the body of a procedure without a result.
+    template <class Body> void Run(Body&& body) {
+        try {
+            std::forward<Body>(body)();
+        } catch (const Aborted& aborted) {
+            if (aborted.owner != this) throw;
+        }
+    }
+
+    // Runs the body of a procedure whose result is assigned to result as it goes; after an
+    // Abort the result is whatever had been assigned by then.
+    template <class T, class Body> T Run(T& result, Body&& body) {
+        Run(std::forward<Body>(body));
+        return result;
+    }
+
+    // An ordinary statement.
+    template <class Statement>
+    void operator()(Statement&& statement,
+                    std::source_location where = std::source_location::current()) {
+        Attempt([&] { statement(); }, where);
+    }
+
+    // The test of a conditional or the head of a loop: after Ignore the guarded
+    // statements run as if the test had passed.
+    template <class Test>
+    bool If(Test&& test, std::source_location where = std::source_location::current()) {
+        bool passed = true;
+        Attempt([&] { passed = static_cast<bool>(test()); }, where);
+        return passed;
+    }
+
+    // The closing test or counting step of a loop, true to go round again: after Ignore
+    // the loop ends.
+    template <class Test>
+    bool Again(Test&& test, std::source_location where = std::source_location::current()) {
+        bool again = false;
+        Attempt([&] { again = static_cast<bool>(test()); }, where);
+        return again;
+    }
+
+    const std::string& Module() const { return module_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    struct Aborted {
+        const Procedure* owner;
+    };
+
+    enum class Outcome { Retry, Ignore, Abort };
+
+    template <class Statement> void Attempt(Statement&& statement, std::source_location where) {
+        for (;;) {
+            ErrorInfo failed;
+            try {
+                statement();
+                return;
+            } catch (const Failure& failure) {
+                failed = failure.Info();
+            } catch (const std::exception& other) {
+                failed = FromStandard(other);
+            }
+            switch (Report(failed, static_cast<int32_t>(where.line()))) {
+            case Outcome::Retry:
+                continue;
+            case Outcome::Ignore:
+                return;
+            case Outcome::Abort:
+                throw Aborted{this};
+            }
+        }
+    }
+
+    Outcome Report(const ErrorInfo& failed, int32_t line);
+    static ErrorInfo FromStandard(const std::exception& other);
+
+    std::string module_;
+    std::string name_;
+};
+
+} // namespace kestrova
