@@ -19,6 +19,9 @@ bool FolderOrFileExists(const std::string& path);
 // On POSIX a name beginning with "." counts as hidden.
 bool IsNormalFile(const std::string& path);
 
+// True when a file (not a folder) exists at path, hidden or not; false for the empty name.
+bool FileExists(const std::string& path);
+
 // Creates the folder at path (its last level only). Raises a Failure when that cannot be done.
 void CreateFolder(const std::string& path);
 

@@ -46,6 +46,11 @@ bool IsNormalFile(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode) && !IsHidden(path);
 }
 
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && !S_ISDIR(info.st_mode);
+}
+
 void CreateFolder(const std::string& path) {
     if (path.empty()) throw failures::BadFileName(path);
     if (::mkdir(path.c_str(), 0777) != 0) throw failures::FromErrno(errno, path);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "pipeline/job_settings.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kestrova {
+
+// What a conversion run needs from outside the pipeline.
+struct ConversionServices {
+    // Runs a tool's command line and waits for it (see ExecCmd).
+    std::function<bool(const std::string& cmdline, int32_t Timeout)> ExecCmd;
+    // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
+    std::function<void(EndAction)> EndAction;
+};
+
+// The "Start" button's run: prepares the folders, builds the command lines, runs the three
+// tools under their switches, writes the script, the job list and CommandLines.txt, and
+// carries out the end action. Each step reads the values it needs from the source afresh.
+class Conversion {
+public:
+    Conversion(const JobSource& source, ConversionServices services);
+
+    // One whole run. A Start while a run is in progress (from an event handled while a tool
+    // runs) does nothing: a nested run would rewrite the job list the compressor is reading.
+    void cmdStart_Click();
+
+    bool Running() const { return running_; }
+
+private:
+    void Run();
+
+    const JobSource& source_;
+    ConversionServices services_;
+    bool running_ = false;
+};
+
+} // namespace kestrova
