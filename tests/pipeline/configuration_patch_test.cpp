@@ -1,0 +1,98 @@
+#include "pipeline/configuration_patch.h"
+
+#include "support/error_info.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace kestrova {
+namespace {
+
+struct Crop {
+    std::string left, top, right, bottom, arInput, arOutput;
+};
+
+// The two calls as a run patches them, for margins and an aspect ratio that do not fail.
+std::pair<std::string, std::string> Patched(const Crop& c) {
+    const int32_t width = ResizeWidth(c.left, c.right);
+    int32_t height = CroppedHeight(c.top, c.bottom);
+    height = MultipleOf4(AspectCorrectedHeight(height, c.arOutput, c.arInput));
+    return {ClippingText(c.left, c.top, c.right, c.bottom), SizeText(width, height)};
+}
+
+TEST(ConfigurationPatch, CropAndSize) {
+    struct Case {
+        const char* name;
+        Crop crop;
+        const char* clipping;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"side margins at 1:1", {"8", "0", "8", "0", "1", "1"}, "SetClipping(8,0,8,0)",
+         "Config(704,576,0)"},
+        {"16:15", {"0", "0", "0", "0", "16", "15"}, "SetClipping(0,0,0,0)", "Config(720,540,0)"},
+        {"574 lowered to 572", {"0", "2", "0", "0", "1", "1"}, "SetClipping(0,2,0,0)",
+         "Config(720,572,0)"},
+        {"709.5 rounds to even 710", {"10.5", "0", "0", "0", "1", "1"},
+         "SetClipping(10.5,0,0,0)", "Config(710,576,0)"},
+        {"708.5 rounds to even 708", {"11.5", "0", "0", "0", "1", "1"},
+         "SetClipping(11.5,0,0,0)", "Config(708,576,0)"},
+        {"empty margins", {"", "", "", "", "1", "1"}, "SetClipping(,,,)", "Config(720,576,0)"},
+        {"a blank before the number stays in the text", {" 8", "0", "0", "0", "1", "1"},
+         "SetClipping( 8,0,0,0)", "Config(712,576,0)"},
+        {"empty aspect output", {"0", "0", "0", "0", "1", ""}, "SetClipping(0,0,0,0)",
+         "Config(720,0,0)"},
+        {"negative height goes up towards zero", {"0", "300", "0", "286", "1", "1"},
+         "SetClipping(0,300,0,286)", "Config(720,-8,0)"},
+        {"the aspect is multiplied first", {"0", "1", "0", "0", "3", "1"},
+         "SetClipping(0,1,0,0)", "Config(720,192,0)"}, // 575 * 1 / 3 = 191.67 -> 192
+    };
+    for (const auto& c : cases) {
+        const auto [clipping, size] = Patched(c.crop);
+        EXPECT_EQ(clipping, c.clipping) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+    }
+}
+
+TEST(ConfigurationPatch, ReplacesEveryPlaceholderOnceAndExactly) {
+    EXPECT_EQ(ReplaceAll("a SetClipping(10,10,10,10) b SetClipping(10,10,10,10)",
+                         kClippingPlaceholder, "X"),
+              "a X b X");
+    EXPECT_EQ(ReplaceAll("setclipping(10,10,10,10) SetClipping(10,10,10,10 )", kClippingPlaceholder,
+                         "X"),
+              "setclipping(10,10,10,10) SetClipping(10,10,10,10 )");
+    // Replaced text is not searched again, even when it forms a placeholder itself.
+    EXPECT_EQ(ReplaceAll("Config(720,576,0)", kSizePlaceholder, "Config(720,576,0)Config(720,576,0)"),
+              "Config(720,576,0)Config(720,576,0)");
+    EXPECT_EQ(ReplaceAll("SetClipping(10,10,10,10,10,10,10)", "10,10", "1"), "SetClipping(1,1,1,10)");
+    EXPECT_EQ(ReplaceAll("", kSizePlaceholder, "X"), "");
+}
+
+int FailureNumber(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const Failure& failure) {
+        return failure.Info().number;
+    }
+    return 0;
+}
+
+TEST(ConfigurationPatch, FailingSteps) {
+    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1", ""); }), 11);
+    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1", "abc"); }), 11);
+    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(0, "0", "0"); }), 11);
+    EXPECT_EQ(FailureNumber([] { ResizeWidth("-3E9", "0"); }), 6);
+    EXPECT_EQ(FailureNumber([] { CroppedHeight("1E300", "0"); }), 6);
+    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1E10", "1"); }), 6);
+    EXPECT_EQ(FailureNumber([] { ToInt32(2147483647.5); }), 6); // rounds to 2^31
+    EXPECT_EQ(ToInt32(2147483647.4), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(ToInt32(-2147483648.0), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(ToInt32(-2.5), -2);
+    EXPECT_EQ(FailureNumber([] { ToInt32(std::nan("")); }), 6);
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,265 @@
+#include "pipeline/conversion.h"
+
+#include "common/scripted_box.h"
+#include "common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+using AutoErrorHandler::Abort;
+using AutoErrorHandler::Ignore;
+using testing::ReadBytes;
+using testing::ScriptedBox;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+// A job in a temporary folder, with a configuration holding both placeholders, and a runner
+// that records what would have been started instead of starting it.
+class ConversionTest : public ::testing::Test {
+protected:
+    ConversionTest() {
+        fs::create_directories(temp.Path() / "out");
+        fs::create_directories(temp.Path() / "vd");
+        testing::WriteBytes(temp / "config.vcf",
+                            "SetClipping(10,10,10,10);\r\nConfig(720,576,0);\r\n");
+        JobSettings& job = source.Settings();
+        job.Title = "Movie";
+        job.VOBFolder = temp / "dvd";
+        job.VOBSelection = "VTS_01_1.VOB;VTS_01_2.VOB";
+        job.OutputFolder = temp / "out";
+        job.JavaPath = "/usr/bin/java";
+        job.ProjectXPath = "/opt/px/ProjectX.jar";
+        job.DGIndexPath = "/opt/dg/DGIndex.exe";
+        job.DGDecodePath = "/opt/avs/DGDecode.dll";
+        job.MpaSourcePath = "/opt/avs/mpasource.dll";
+        job.VirtualDubFolder = temp / "vd";
+        job.VirtualDubConfiguration = temp / "config.vcf";
+        job.StartOffset = "10";
+        job.CropLeft = job.CropRight = "8";
+        job.CropTop = job.CropBottom = "0";
+        job.ARInput = job.AROutput = "1";
+    }
+
+    JobSettings& Job() { return source.Settings(); }
+    std::string Work() const { return fs::canonical(temp.Path() / "out").string() + "/Movie"; }
+    std::string WorkFile(const std::string& name) const { return ReadBytes(Work() + "/" + name); }
+    std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
+
+    void Start() {
+        Conversion conversion(source, {[this](const std::string& line, int32_t timeout) {
+                                           EXPECT_EQ(timeout, -1);
+                                           started.push_back(line);
+                                           if (duringTool) duringTool(line);
+                                           return true;
+                                       },
+                                       [this](EndAction action) { endActions.push_back(action); }});
+        current = &conversion;
+        conversion.cmdStart_Click();
+        current = nullptr;
+    }
+
+    TempFolder temp;
+    FixedJobSource source{JobSettings{}};
+    std::vector<std::string> started;
+    std::vector<EndAction> endActions;
+    std::function<void(const std::string&)> duringTool;
+    Conversion* current = nullptr;
+};
+
+TEST_F(ConversionTest, SimulatedRunWritesTheThreeFilesAndStartsNothing) {
+    Job().Simulate = 1;
+    Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
+    Start();
+    EXPECT_TRUE(started.empty());
+    const std::string work = Work();
+    EXPECT_EQ(WorkFile("CommandLines.txt"),
+              "\"/usr/bin/java\" -jar \"/opt/px/ProjectX.jar\" -out \"" + work +
+                  "\" -name ProjectXOut -log -ini \"/opt/px/X.ini\" -demux  \"" + temp.Path().string() +
+                  "/dvd/VTS_01_1.VOB\" \"" + temp.Path().string() + "/dvd/VTS_01_2.VOB\"\r\n"
+                  "\"/opt/dg/DGIndex.exe\" -IF=[" + work + "/ProjectXOut.m2v] -OM=0 -OF=[" + work +
+                  "/DGIndexOut] -EXIT -HIDE\r\n"
+                  "\"" + temp.Path().string() + "/vd/VirtualDub.exe\" /x /r\r\n");
+    EXPECT_EQ(WorkFile("virtualdub.avs").substr(0, 32), "LoadPlugin(\"/opt/avs/DGDecode.dl");
+    EXPECT_NE(JobList().find("SetClipping(8,0,8,0);\r\nConfig(704,576,0);\r\n"
+                             "VirtualDub.video.SetRange(400,0);"),
+              std::string::npos);
+    EXPECT_NE(JobList().find("VirtualDub.SaveAVI(\"" + work + "/Movie.avi\");"), std::string::npos);
+}
+
+TEST_F(ConversionTest, StagesRunUnderTheirSwitches) {
+    struct Case {
+        const char* name;
+        CheckValue simulate, demux, reindex, compress;
+        std::vector<std::string> programs; // the first token of each started line
+    };
+    const std::string vd = "\"" + temp.Path().string() + "/vd/VirtualDub.exe\"";
+    const Case cases[] = {
+        {"every switch off", 0, 0, 0, 0, {}},
+        {"every switch on", 0, 1, 1, 1, {"\"/usr/bin/java\"", "\"/opt/dg/DGIndex.exe\"", vd}},
+        {"only compression", 0, 0, 0, 1, {vd}},
+        {"greyed simulate counts as on", 2, 1, 1, 1, {}},
+        {"greyed switch counts as on", 0, 2, 0, 0, {"\"/usr/bin/java\""}},
+    };
+    for (const auto& c : cases) {
+        started.clear();
+        Job().Simulate = c.simulate;
+        Job().RunDemultiplexing = c.demux;
+        Job().RunReindexing = c.reindex;
+        Job().RunCompression = c.compress;
+        Start();
+        std::vector<std::string> programs;
+        for (const auto& line : started) programs.push_back(line.substr(0, line.find(' ')));
+        EXPECT_EQ(programs, c.programs) << c.name;
+        EXPECT_FALSE(WorkFile("CommandLines.txt").empty()) << c.name;
+    }
+}
+
+TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
+    Job().RunDemultiplexing = Job().RunReindexing = 1;
+    duringTool = [this](const std::string& line) {
+        if (line.find("java") != std::string::npos) testing::WriteBytes(Work() + "/ProjectXOut.mpv", "");
+    };
+    Start();
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_NE(started[1].find("-IF=[" + Work() + "/ProjectXOut.mpv]"), std::string::npos);
+
+    // An .mpv from an earlier run counts in a simulated run too; a folder of that name does not.
+    fs::remove(Work() + "/ProjectXOut.mpv");
+    fs::create_directory(Work() + "/ProjectXOut.mpv");
+    Job().Simulate = 1;
+    Start();
+    EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m2v]"), std::string::npos);
+}
+
+TEST_F(ConversionTest, ASecondRunReplacesEveryFile) {
+    Start();
+    const std::string script = WorkFile("virtualdub.avs"), job = JobList(),
+                      lines = WorkFile("CommandLines.txt");
+    Start();
+    EXPECT_EQ(WorkFile("virtualdub.avs"), script);
+    EXPECT_EQ(JobList(), job);
+    EXPECT_EQ(WorkFile("CommandLines.txt"), lines);
+}
+
+TEST_F(ConversionTest, ValuesChangedWhileAToolRunsAreTakenByLaterSteps) {
+    Job().RunDemultiplexing = 1;
+    duringTool = [this](const std::string&) {
+        Job().StartOffset = "25";
+        Job().Audio = AudioType::Wav;
+        Job().AtEnd = EndAction::Hibernate;
+    };
+    Start();
+    EXPECT_NE(JobList().find("SetRange(1000,0)"), std::string::npos);
+    EXPECT_NE(WorkFile("virtualdub.avs").find("WAVSource"), std::string::npos);
+    EXPECT_EQ(endActions, std::vector<EndAction>{EndAction::Hibernate});
+}
+
+TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
+    Job().RunDemultiplexing = Job().RunCompression = 1;
+    int nested = 0;
+    duringTool = [&](const std::string&) {
+        ++nested;
+        current->cmdStart_Click();
+    };
+    Start();
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(started.size(), 2u);
+}
+
+TEST_F(ConversionTest, EndActionAlsoAfterASimulatedRun) {
+    Job().Simulate = 1;
+    for (EndAction action : {EndAction::Nothing, EndAction::Suspend, EndAction::Hibernate}) {
+        endActions.clear();
+        Job().AtEnd = action;
+        Start();
+        EXPECT_EQ(endActions.size(), action == EndAction::Nothing ? 0u : 1u);
+        if (!endActions.empty()) {
+            EXPECT_EQ(endActions[0], action);
+        }
+    }
+}
+
+TEST_F(ConversionTest, ZeroAspectInputWithIgnoreKeepsTheCroppedHeight) {
+    Job().ARInput = "";
+    Job().CropTop = "2";
+    ScriptedBox box({Ignore});
+    Job().AtEnd = EndAction::Suspend;
+    Start();
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_NE(box.Shown()[0].text.find("'Division by zero' (11)\r\nin module MainForm procedure "
+                                       "cmdStart_Click, line "),
+              std::string::npos);
+    EXPECT_NE(JobList().find("Config(704,572,0)"), std::string::npos);
+    EXPECT_EQ(endActions.size(), 1u);
+}
+
+TEST_F(ConversionTest, ZeroAspectInputWithAbortEndsTheRunBeforeTheJobList) {
+    Job().ARInput = "0";
+    Job().RunCompression = 1;
+    Job().AtEnd = EndAction::Suspend;
+    ScriptedBox box({Abort});
+    Start();
+    EXPECT_EQ(box.Shown().size(), 1u);
+    EXPECT_FALSE(fs::exists(temp / "vd/VirtualDub.jobs"));
+    EXPECT_FALSE(fs::exists(Work() + "/CommandLines.txt"));
+    EXPECT_TRUE(fs::exists(Work() + "/virtualdub.avs")); // written before the failing step
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(endActions.empty());
+}
+
+TEST_F(ConversionTest, AbortAtTheWorkFolderWritesNothingAndRunsNothing) {
+    Job().OutputFolder = temp / "missing";
+    Job().Simulate = 0;
+    Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
+    Job().AtEnd = EndAction::Hibernate;
+    ScriptedBox box({Abort});
+    Start();
+    EXPECT_EQ(box.Shown().size(), 1u);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(endActions.empty());
+    EXPECT_FALSE(fs::exists(temp / "vd/VirtualDub.jobs"));
+    EXPECT_FALSE(fs::exists(temp / "missing"));
+}
+
+TEST_F(ConversionTest, IgnoreAtTheWorkFolderGoesOnWithTheLongPath) {
+    Job().OutputFolder = temp / "missing";
+    ScriptedBox box({Ignore, Ignore, Ignore, Ignore, Ignore, Ignore});
+    Start();
+    // Creating, then the short form, then each write into the missing folder fails.
+    ASSERT_GE(box.Shown().size(), 2u);
+    EXPECT_NE(box.Shown()[0].text.find("procedure cmdStart_Click"), std::string::npos);
+    EXPECT_NE(box.Shown()[1].text.find("procedure cmdStart_Click"), std::string::npos);
+    EXPECT_NE(box.Shown()[2].text.find("procedure WriteFile"), std::string::npos);
+    EXPECT_NE(JobList().find("\"" + temp.Path().string() + "/missing/Movie/virtualdub.avs\""),
+              std::string::npos);
+}
+
+TEST_F(ConversionTest, AMissingJobListFolderStillStartsTheCompressor) {
+    Job().VirtualDubFolder = temp / "no-vd";
+    Job().RunCompression = 1;
+    ScriptedBox box({Abort}); // WriteFile's own box: its Abort ends only WriteFile
+    Start();
+    EXPECT_EQ(box.Shown().size(), 1u);
+    EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_FALSE(WorkFile("CommandLines.txt").empty());
+}
+
+TEST_F(ConversionTest, AnEmptyOrMissingConfigurationGivesAJobListWithoutIt) {
+    for (const std::string& configuration : {std::string(), temp / "none.vcf"}) {
+        Job().VirtualDubConfiguration = configuration;
+        Start();
+        EXPECT_NE(JobList().find("\",\"\",0);\r\nVirtualDub.video.SetRange(400,0);"),
+                  std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,162 @@
+#include "services/text_file.h"
+
+#include "common/scripted_box.h"
+#include "common/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace kestrova {
+namespace {
+
+using AutoErrorHandler::Abort;
+using AutoErrorHandler::Ignore;
+using AutoErrorHandler::Retry;
+using testing::ReadBytes;
+using testing::ScriptedBox;
+using testing::TempFolder;
+using testing::WriteBytes;
+namespace fs = std::filesystem;
+
+TEST(ReadFile, GivesTheBytesUnchanged) {
+    TempFolder temp;
+    const std::string bytes = std::string("a\r\nb\0\xff\rc\n", 9);
+    WriteBytes(temp / "f.txt", bytes);
+    EXPECT_EQ(ReadFile(temp / "f.txt"), bytes);
+    WriteBytes(temp / "two.txt", "a\r\nb");
+    EXPECT_EQ(ReadFile(temp / "two.txt").size(), 4u);
+    WriteBytes(temp / "empty.txt", "");
+    EXPECT_EQ(ReadFile(temp / "empty.txt"), "");
+}
+
+TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
+    TempFolder temp;
+    ScriptedBox box;
+    WriteBytes(temp / ".hidden", "secret");
+    fs::create_directory(temp.Path() / "folder");
+    for (const std::string& name : {std::string(), temp / "missing", temp / "folder", temp / ".hidden"})
+        EXPECT_EQ(ReadFile(name), "") << name;
+    EXPECT_TRUE(box.Shown().empty());
+}
+
+TEST(ReadFile, AnUnreadableFileIsReportedAndAbortGivesTheEmptyText) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempFolder temp;
+    WriteBytes(temp / "locked", "x");
+    fs::permissions(temp / "locked", fs::perms::none);
+    ScriptedBox box({Retry, Ignore, Abort});
+    // Retry opens again, Ignore goes on to the read, which fails too; Abort ends it.
+    EXPECT_EQ(ReadFile(temp / "locked"), "");
+    ASSERT_EQ(box.Shown().size(), 3u);
+    EXPECT_NE(box.Shown()[0].text.find("'Permission denied"), std::string::npos);
+    EXPECT_NE(box.Shown()[2].text.find("(52)"), std::string::npos);
+    EXPECT_NE(box.Shown()[2].text.find("procedure ReadFile"), std::string::npos);
+}
+
+TEST(WriteFile, PutsALineEndAfterEachValue) {
+    struct Case {
+        const char* name;
+        std::string before; // "" for no file
+        Body body;
+        bool append;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"two lines without a final line end", "", std::string("a\r\nb"), false, "a\r\nb\r\n"},
+        {"a text ending in a line end gets two", "", std::string("a\r\n"), false, "a\r\n\r\n"},
+        {"an empty text is a value", "", std::string(), false, "\r\n"},
+        {"no value leaves an empty file", "old", std::monostate{}, false, ""},
+        {"no value with append keeps the file", "old", std::monostate{}, true, "old"},
+        {"replace", "old", std::string("new"), false, "new\r\n"},
+        {"append a list", "old", std::vector<std::string>{"a", "b"}, true, "olda\r\nb\r\n"},
+        {"an empty list prints nothing", "old", std::vector<std::string>{}, false, ""},
+        {"bytes pass unchanged", "", std::string("\0\xe4\r", 3), false, std::string("\0\xe4\r\r\n", 5)},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        if (!c.before.empty()) WriteBytes(temp / "f", c.before);
+        WriteFile(temp / "f", c.body, c.append);
+        EXPECT_EQ(ReadBytes(temp / "f"), c.after) << c.name;
+    }
+    TempFolder temp;
+    WriteFile(temp / "new", std::monostate{}, true);
+    EXPECT_TRUE(fs::exists(temp / "new")); // append creates a missing file
+}
+
+TEST(WriteFile, AListIsCountedWithASixteenBitIndex) {
+    TempFolder temp;
+    ScriptedBox box({Ignore});
+    // The last index 32767 cannot be counted past: the failure comes after the last element.
+    WriteFile(temp / "full", std::vector<std::string>(32768, "x"), false);
+    EXPECT_EQ(ReadBytes(temp / "full").size(), 32768u * 3);
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_NE(box.Shown()[0].text.find("'Overflow' (6)"), std::string::npos);
+
+    // A longer list does not fit at all: nothing is printed before the failure.
+    box.Answer({Abort});
+    WriteFile(temp / "over", std::vector<std::string>(32769, "x"), false);
+    EXPECT_EQ(ReadBytes(temp / "over"), "");
+    EXPECT_EQ(box.Shown().size(), 2u);
+}
+
+TEST(WriteFile, AMissingFolderIsReportedWithTheLineOfTheOpen) {
+    TempFolder temp;
+    const std::string name = temp / "missing/f.txt";
+    {
+        // Retry, then Ignore: the print fails in turn and is reported too; nothing is written.
+        ScriptedBox box({Retry, Ignore, Ignore});
+        WriteFile(name, std::string("x"), false);
+        ASSERT_EQ(box.Shown().size(), 3u);
+        EXPECT_EQ(box.Shown()[0].text, box.Shown()[1].text);
+        EXPECT_EQ(box.Shown()[0].text.rfind("Kestrova caused error 'Path not found: " + name +
+                                                "' (76)\r\nin module MainForm procedure WriteFile, line ",
+                                            0),
+                  0u);
+        EXPECT_NE(box.Shown()[2].text, box.Shown()[0].text); // the print has its own line
+        EXPECT_FALSE(fs::exists(name));
+    }
+    {
+        // Retry after the cause has been mended writes the file.
+        bool mended = false;
+        AutoErrorHandler::ScopedMessageBox mender([&](const AutoErrorHandler::BoxRequest&) {
+            fs::create_directory(temp.Path() / "missing");
+            mended = true;
+            return static_cast<int32_t>(Retry);
+        });
+        WriteFile(name, std::string("x"), false);
+        EXPECT_TRUE(mended);
+        EXPECT_EQ(ReadBytes(name), "x\r\n");
+    }
+    {
+        ScriptedBox box({Abort});
+        WriteFile("", std::string("x"), false); // an empty name fails at the open
+        EXPECT_EQ(box.Shown().size(), 1u);
+        EXPECT_NE(box.Shown()[0].text.find("(52)"), std::string::npos);
+    }
+}
+
+TEST(WriteFile, AFolderCannotBeWrittenOver) {
+    TempFolder temp;
+    fs::create_directory(temp.Path() / "folder");
+    ScriptedBox box({Retry, Abort});
+    WriteFile(temp / "folder", std::string("x"), false);
+    ASSERT_EQ(box.Shown().size(), 2u);
+    EXPECT_NE(box.Shown()[0].text.find("'Path/File access error"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(temp.Path() / "folder"));
+}
+
+TEST(WriteFile, AReadOnlyFileIsLeftAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes every file";
+    TempFolder temp;
+    WriteBytes(temp / "ro", "old");
+    fs::permissions(temp / "ro", fs::perms::owner_read);
+    ScriptedBox box({Abort});
+    WriteFile(temp / "ro", std::string("new"), false);
+    EXPECT_EQ(box.Shown().size(), 1u);
+    EXPECT_EQ(ReadBytes(temp / "ro"), "old");
+}
+
+} // namespace
+} // namespace kestrova
