@@ -2,7 +2,10 @@
 
 #include "support/path_style.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The operating system's files and folders, as Kestrova needs them. One implementation per
@@ -21,6 +24,19 @@ bool IsNormalFile(const std::string& path);
 
 // True when a file (not a folder) exists at path, hidden or not; false for the empty name.
 bool FileExists(const std::string& path);
+
+// The size in bytes of the file at path. Raises a Failure when there is none.
+uint64_t FileLength(const std::string& path);
+
+// Opens the file at path with a C stdio mode ("rb", "wb", "ab"); null when it cannot be
+// opened, with errno telling why.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+// Files and command lines hold 8-bit text in the system's code page; inside Kestrova texts
+// are UTF-8. These convert at that boundary (on POSIX, where the system's text is UTF-8,
+// bytes pass unchanged).
+std::string FromSystemText(std::string_view bytes);
+std::string ToSystemText(std::string_view text);
 
 // Creates the folder at path (its last level only). Raises a Failure when that cannot be done.
 void CreateFolder(const std::string& path);

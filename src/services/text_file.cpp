@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <sys/stat.h>
 
 namespace kestrova {
 namespace {
@@ -19,7 +18,7 @@ class OpenFile {
 public:
     void Open(const std::string& name, const char* mode) {
         if (name.empty()) throw failures::BadFileName(name);
-        file_.reset(std::fopen(name.c_str(), mode));
+        file_.reset(platform::OpenFile(name, mode));
         if (!file_) throw failures::FromErrno(errno, name);
         name_ = name;
     }
@@ -29,11 +28,12 @@ public:
         const size_t got = std::fread(bytes.data(), 1, length, Checked());
         if (got != length && std::ferror(file_.get())) throw failures::FromErrno(errno, name_);
         bytes.resize(got);
-        return bytes;
+        return platform::FromSystemText(bytes);
     }
 
-    void PrintLine(const std::string& text) {
+    void PrintLine(const std::string& value) {
         std::FILE* file = Checked();
+        const std::string text = platform::ToSystemText(value);
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
             std::fwrite("\r\n", 1, 2, file) != 2)
             throw failures::FromErrno(errno, name_);
@@ -55,12 +55,6 @@ private:
     std::unique_ptr<std::FILE, Closer> file_;
     std::string name_;
 };
-
-size_t FileLength(const std::string& name) {
-    struct stat info {};
-    if (::stat(name.c_str(), &info) != 0) throw failures::FromErrno(errno, name);
-    return static_cast<size_t>(info.st_size);
-}
 
 void PrintList(Procedure& proc, OpenFile& file, const std::vector<std::string>& list) {
     // The list is counted with a 16-bit index, as the settings and job files always were.
@@ -91,7 +85,7 @@ std::string ReadFile(const std::string& FileName) {
         if (proc.If([&] { return FileName.empty() || !platform::IsNormalFile(FileName); })) return;
         size_t length = 0;
         OpenFile file;
-        proc([&] { length = FileLength(FileName); });
+        proc([&] { length = static_cast<size_t>(platform::FileLength(FileName)); });
         proc([&] { file.Open(FileName, "rb"); });
         proc([&] { result = file.Read(length); });
         proc([&] { file.Close(); });

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <unistd.h>
+#include "common/permissions.h"
 
 namespace kestrova {
 namespace {
@@ -109,7 +109,7 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
 }
 
 TEST(WorkFolder, ReadOnlyParentIsPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    if (testing::PermissionsAreIgnored()) GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
     std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
+#include "common/permissions.h"
 
 namespace kestrova {
 namespace {
@@ -42,7 +42,7 @@ TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
 }
 
 TEST(ReadFile, AnUnreadableFileIsReportedAndAbortGivesTheEmptyText) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (testing::PermissionsAreIgnored()) GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
     WriteBytes(temp / "locked", "x");
     fs::permissions(temp / "locked", fs::perms::none);
@@ -148,7 +148,7 @@ TEST(WriteFile, AFolderCannotBeWrittenOver) {
 }
 
 TEST(WriteFile, AReadOnlyFileIsLeftAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes every file";
+    if (testing::PermissionsAreIgnored()) GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
     WriteBytes(temp / "ro", "old");
     fs::permissions(temp / "ro", fs::perms::owner_read);

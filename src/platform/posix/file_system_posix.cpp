@@ -51,6 +51,19 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && !S_ISDIR(info.st_mode);
 }
 
+uint64_t FileLength(const std::string& path) {
+    struct stat info {};
+    if (!StatOf(path, info)) throw failures::FromErrno(errno, path);
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+std::string FromSystemText(std::string_view bytes) { return std::string(bytes); }
+std::string ToSystemText(std::string_view text) { return std::string(text); }
+
 void CreateFolder(const std::string& path) {
     if (path.empty()) throw failures::BadFileName(path);
     if (::mkdir(path.c_str(), 0777) != 0) throw failures::FromErrno(errno, path);

@@ -1,0 +1,128 @@
+#include "pipeline/conversion.h"
+
+#include "common/temp_folder.h"
+#include "platform/file_system.h"
+#include "services/exec_cmd.h"
+#include "tools/standins.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kestrova {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+namespace standins = testing::standins;
+
+// Whole runs with stand-ins for the three tools, started for real through ExecCmd.
+class ConversionWithToolsTest : public ::testing::Test {
+protected:
+    ConversionWithToolsTest() {
+        fs::create_directories(temp.Path() / "out");
+        fs::create_directories(temp.Path() / "dvd");
+        fs::create_directories(temp.Path() / "vd");
+        java = standins::Install(standins::kJava, temp.Path(), "java");
+        dgIndex = standins::Install(standins::kDGIndex, temp.Path(), "DGIndex.exe");
+        virtualDub = standins::Install(standins::kVirtualDub, temp.Path() / "vd", "VirtualDub.exe");
+        JobSettings& job = source.Settings();
+        job.Title = "Movie";
+        job.VOBFolder = temp / "dvd";
+        job.VOBSelection = "VTS_01_1.VOB;VTS_01_2.VOB";
+        job.OutputFolder = temp / "out";
+        job.JavaPath = java;
+        job.ProjectXPath = temp / "px/ProjectX.jar";
+        job.DGIndexPath = dgIndex;
+        job.VirtualDubFolder = temp / "vd";
+        job.ARInput = job.AROutput = "1";
+        job.RunDemultiplexing = job.RunReindexing = job.RunCompression = 1;
+    }
+
+    std::string Work() const { return platform::ShortPath(temp / ("out/" + source.Current().Title)); }
+
+    void Start() {
+        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
+                                           return ExecCmd(line, timeout, [] {});
+                                       },
+                                       [](EndAction) { FAIL() << "no end action was asked for"; }});
+        conversion.cmdStart_Click();
+    }
+
+    TempFolder temp;
+    FixedJobSource source{JobSettings{}};
+    std::string java, dgIndex, virtualDub;
+};
+
+TEST_F(ConversionWithToolsTest, EveryStageRunsOnTheOutputOfTheOneBefore) {
+    Start();
+    const std::string work = Work();
+    ASSERT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_EQ(standins::Calls(java)[0],
+              (std::vector<std::string>{"-jar", temp / "px/ProjectX.jar", "-out", work, "-name",
+                                        "ProjectXOut", "-log", "-ini", temp / "px/X.ini",
+                                        "-demux", temp / "dvd/VTS_01_1.VOB",
+                                        temp / "dvd/VTS_01_2.VOB"}));
+    ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
+    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + work + "/ProjectXOut.m2v]");
+    EXPECT_EQ(standins::Calls(virtualDub).size(), 1u);
+    EXPECT_TRUE(fs::exists(work + "/DGIndexOut.d2v"));
+    EXPECT_TRUE(fs::exists(work + "/Movie.avi"));
+}
+
+TEST_F(ConversionWithToolsTest, AnMpvStreamGoesToTheIndexer) {
+    standins::Control(java, "video=mpv\n");
+    Start();
+    ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
+    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + Work() + "/ProjectXOut.mpv]");
+}
+
+TEST_F(ConversionWithToolsTest, OnlyCompressionReusesAnEarlierRunsOutput) {
+    Start();
+    fs::remove(Work() + "/Movie.avi");
+    JobSettings& job = source.Settings();
+    job.RunDemultiplexing = job.RunReindexing = 0;
+    Start();
+    EXPECT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_EQ(standins::Calls(dgIndex).size(), 1u);
+    EXPECT_EQ(standins::Calls(virtualDub).size(), 2u);
+    EXPECT_TRUE(fs::exists(Work() + "/Movie.avi"));
+}
+
+TEST_F(ConversionWithToolsTest, AFailingToolDoesNotStopTheLaterStages) {
+    for (const char* behaviour : {"behaviour=crash\n", "behaviour=fail\n"}) {
+        standins::Control(java, behaviour);
+        Start();
+        EXPECT_FALSE(fs::exists(Work() + "/ProjectXOut.m2v")) << behaviour;
+        EXPECT_FALSE(standins::Calls(dgIndex).empty()) << behaviour;
+        EXPECT_FALSE(standins::Calls(virtualDub).empty()) << behaviour;
+        EXPECT_FALSE(ReadBytes(Work() + "/CommandLines.txt").empty()) << behaviour;
+    }
+}
+
+TEST_F(ConversionWithToolsTest, AMissingToolIsPassedOver) {
+    source.Settings().JavaPath = temp / "no-java";
+    Start();
+    EXPECT_EQ(standins::Calls(virtualDub).size(), 1u);
+}
+
+TEST_F(ConversionWithToolsTest, NoShellEverSeesTheTitle) {
+    // A shell would have created its files in the current folder.
+    struct InFolder {
+        fs::path previous = fs::current_path();
+        explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~InFolder() { fs::current_path(previous); }
+    } inTemp(temp.Path());
+    source.Settings().Title = "$(touch pwned); x `touch pwned2` | touch pwned3";
+    Start();
+    EXPECT_FALSE(fs::exists(temp / "pwned"));
+    EXPECT_FALSE(fs::exists(temp / "pwned2"));
+    EXPECT_FALSE(fs::exists(temp / "pwned3"));
+    ASSERT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_EQ(standins::Calls(java)[0][3], Work()); // one argument, title and all
+    EXPECT_TRUE(fs::exists(Work() + "/" + source.Current().Title + ".avi"));
+}
+
+} // namespace
+} // namespace kestrova
