@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrova::platform {
+
+// A command line taken apart the way a Windows program takes its own apart.
+struct SplitCommandLine {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+// The program is the first token: the text inside an opening pair of double quotes (taken
+// as it stands, backslashes included), or the text up to the first blank or tab. What
+// follows is split by the Microsoft C runtime's rules: blanks and tabs separate arguments
+// outside quotes; a double quote opens or closes a quoted part and is dropped; 2n
+// backslashes before a double quote give n backslashes and leave the quote its meaning,
+// 2n+1 give n backslashes and a literal quote; "" inside a quoted part gives a literal
+// quote; every other backslash is literal.
+SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline);
+
+} // namespace kestrova::platform

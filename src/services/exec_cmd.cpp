@@ -1,0 +1,37 @@
+#include "services/exec_cmd.h"
+
+#include "platform/process.h"
+#include "support/procedure.h"
+
+namespace kestrova {
+
+bool ExecCmd(const std::string& cmdline, int32_t Timeout,
+             const std::function<void()>& DispatchEvents) {
+    bool result = false;
+    Procedure proc("MainForm", "ExecCmd");
+    return proc.Run(result, [&] {
+        // Each call owns its process; a nested call (from DispatchEvents) has its own.
+        platform::Process process;
+        bool started = false;
+        proc([&] { started = process.Start(cmdline); });
+        if (proc.If([&] { return !started; }))
+            return;
+        int32_t counter = 0;
+        int16_t lastPoll = 0;
+        do {
+            proc([&] { lastPoll = process.Poll(); });
+            proc([&] { platform::Pause(100); });
+            if (proc.If([&] { return Timeout > 0; }))
+                proc([&] { ++counter; });
+            proc([&] { DispatchEvents(); });
+        } while (proc.Again([&] {
+            return lastPoll == platform::kWaitRunning && (Timeout <= 0 || counter < Timeout);
+        }));
+        if (proc.If([&] { return lastPoll == platform::kWaitRunning; }))
+            proc([&] { process.Terminate(); });
+        proc([&] { process.Release(); });
+        result = true;
+    });
+}
+
+} // namespace kestrova

@@ -1,0 +1,220 @@
+#include "platform/process.h"
+
+#include "common/temp_folder.h"
+#include "tools/child_processes.h"
+#include "tools/standins.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kestrova::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FileWithin;
+using testing::NoChildProcesses;
+using testing::NoChildProcessesWithin;
+using testing::ProcessGone;
+using testing::TempFolder;
+namespace standins = testing::standins;
+
+std::string Quoted(const std::string& text) {
+    return '"' + text + '"';
+}
+
+std::string Probe(const std::string& steps) {
+    return Quoted(standins::kProbe) + ' ' + steps;
+}
+
+// Polls until the process has ended; false when it still runs after the limit.
+bool EndsWithin(Process& process, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (process.Poll() == kWaitRunning) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Pause(5);
+    }
+    return true;
+}
+
+pid_t PidIn(const std::string& file) {
+    const auto text = FileWithin(file, 5s);
+    return text ? static_cast<pid_t>(std::stol(*text)) : 0;
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(NoChildProcessesWithin(5s)); }
+    TempFolder temp;
+};
+
+TEST_F(ProcessTest, StartsNothingForWhatIsNotAProgram) {
+    testing::WriteBytes(temp / "plain.txt", "not a program");
+    const std::string cmdlines[] = {
+        "",
+        Quoted(temp / "missing") + " -x",
+        Quoted(temp.Path().string()),
+        Quoted(temp / "plain.txt"),
+        "kestrova-no-such-program -x",
+        Quoted(""),
+    };
+    for (const std::string& cmdline : cmdlines) {
+        Process process;
+        EXPECT_FALSE(process.Start(cmdline)) << cmdline;
+        EXPECT_FALSE(process.Started()) << cmdline;
+    }
+    EXPECT_TRUE(NoChildProcesses());
+}
+
+TEST_F(ProcessTest, ArgumentsArriveAsSplitWithoutAShell) {
+    std::filesystem::create_directory(temp / "my tools");
+    const std::string probe = standins::Install(standins::kProbe, temp / "my tools", "probe");
+    const std::string record = temp / "args";
+    const std::string vob = temp / "VTS 01.VOB";
+    Process process;
+    ASSERT_TRUE(process.Start(Quoted(probe) + " args " + Quoted(record) + " -demux  " +
+                              Quoted(vob) + " \"\" " + Quoted("$(touch pwned); x") +
+                              " -OF=[/o/DGIndexOut] C:\\a\\\\b"));
+    const auto recorded = FileWithin(record, 5s);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(testing::callrecord::DecodeCalls(*recorded),
+              (std::vector<std::vector<std::string>>{
+                  {"-demux", vob, "", "$(touch pwned); x", "-OF=[/o/DGIndexOut]", "C:\\a\\\\b"}}));
+    EXPECT_TRUE(EndsWithin(process, 5s));
+    process.Release();
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "pwned"));
+}
+
+TEST_F(ProcessTest, AProgramWithoutAFolderIsLookedUpOnPath) {
+    std::filesystem::create_directory(temp / "bin");
+    standins::Install(standins::kProbe, temp / "bin", "kestrova-probe");
+    const std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ("/kestrova-nowhere:" + (temp / "bin") + ':' + previous).c_str(), 1);
+    Process found;
+    Process missing;
+    const bool started = found.Start("kestrova-probe touch " + Quoted(temp / "ran"));
+    const bool startedMissing = missing.Start("kestrova-probe-missing");
+    ::setenv("PATH", previous.c_str(), 1);
+
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(startedMissing);
+    EXPECT_TRUE(FileWithin(temp / "ran", 5s));
+    EXPECT_TRUE(EndsWithin(found, 5s));
+    found.Release();
+}
+
+// Points one of this process's standard handles at a file for the life of the scope.
+class Redirect {
+public:
+    Redirect(int fd, const std::string& file, int flags) : fd_(fd), saved_(::dup(fd)) {
+        std::fflush(stdout);
+        const int opened = ::open(file.c_str(), flags, 0600);
+        ::dup2(opened, fd);
+        ::close(opened);
+    }
+    ~Redirect() {
+        std::fflush(stdout);
+        ::dup2(saved_, fd_);
+        ::close(saved_);
+    }
+    Redirect(const Redirect&) = delete;
+    Redirect& operator=(const Redirect&) = delete;
+
+private:
+    int fd_;
+    int saved_;
+};
+
+TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardHandles) {
+    testing::WriteBytes(temp / "in", "line from the caller\n");
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(temp.Path());
+    ::setenv("KESTROVA_PROBE_VALUE", "inherited value", 1);
+    Process process;
+    bool started = false;
+    {
+        const Redirect in(STDIN_FILENO, temp / "in", O_RDONLY);
+        const Redirect out(STDOUT_FILENO, temp / "out", O_WRONLY | O_CREAT | O_TRUNC);
+        started = process.Start(Probe("cwd cwd env KESTROVA_PROBE_VALUE env echo"));
+        if (started) {
+            EXPECT_TRUE(EndsWithin(process, 5s));
+        }
+    }
+    process.Release();
+    ::unsetenv("KESTROVA_PROBE_VALUE");
+    std::filesystem::current_path(previousFolder);
+
+    ASSERT_TRUE(started);
+    EXPECT_EQ(testing::ReadBytes(temp / "cwd"), std::filesystem::canonical(temp.Path()).string());
+    EXPECT_EQ(testing::ReadBytes(temp / "env"), "inherited value");
+    EXPECT_EQ(testing::ReadBytes(temp / "out"), "line from the caller\n");
+}
+
+TEST_F(ProcessTest, PollAnswersRunningThenEndedWhateverTheExitStatus) {
+    const char* steps[] = {"sleep 300", "sleep 300 exit 7"};
+    for (const char* step : steps) {
+        Process process;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(process.Start(Probe(step)));
+        EXPECT_EQ(process.Poll(), kWaitRunning) << step;
+        EXPECT_TRUE(EndsWithin(process, 5s)) << step;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << step;
+        EXPECT_EQ(process.Poll(), kWaitEnded) << step; // asked again after the end
+        process.Release();
+        EXPECT_TRUE(NoChildProcesses()) << step;
+    }
+}
+
+TEST_F(ProcessTest, TerminateEndsTheWholeGroupAndReleaseReapsIt) {
+    const testing::AdoptOrphans adopt;
+    Process process;
+    ASSERT_TRUE(process.Start(
+        Probe("pid " + Quoted(temp / "pid") + " child " + Quoted(temp / "child") + " hang")));
+    const pid_t leader = PidIn(temp / "pid");
+    const pid_t helper = PidIn(temp / "child");
+    ASSERT_NE(leader, 0);
+    ASSERT_NE(helper, 0);
+    EXPECT_EQ(process.Poll(), kWaitRunning);
+    process.Terminate();
+    process.Release();
+    EXPECT_TRUE(ProcessGone(leader)); // ended and reaped
+    const int status = testing::ReapChildWithin(helper, 5s);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+TEST_F(ProcessTest, AProcessLeftRunningGoesOnAndIsReapedWhenItEnds) {
+    for (const bool released : {true, false}) {
+        const std::string done = temp / ("done-" + std::to_string(released));
+        {
+            Process process;
+            ASSERT_TRUE(process.Start(Probe("sleep 300 touch " + Quoted(done))));
+            EXPECT_EQ(process.Poll(), kWaitRunning);
+            if (released)
+                process.Release();
+        }
+        EXPECT_TRUE(FileWithin(done, 5s)) << released; // not killed
+        EXPECT_TRUE(NoChildProcessesWithin(5s)) << released;
+    }
+}
+
+TEST_F(ProcessTest, AProcessDroppedAfterItEndedLeavesNoZombie) {
+    {
+        Process process;
+        ASSERT_TRUE(process.Start(Probe("touch " + Quoted(temp / "done"))));
+        ASSERT_TRUE(FileWithin(temp / "done", 5s));
+        Pause(100);
+    }
+    EXPECT_TRUE(NoChildProcessesWithin(5s));
+}
+
+} // namespace
+} // namespace kestrova::platform

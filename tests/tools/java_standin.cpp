@@ -1,0 +1,51 @@
+// Stands in for the Java runtime running ProjectX:
+//   <java> -jar <ProjectX.jar> -out <work folder> -name ProjectXOut -log -ini <folder of the
+//   jar>X.ini -demux <VOB file>...
+// It checks that form (the work folder must exist) and writes into the work folder the video
+// stream ProjectXOut.m2v, or ProjectXOut.mpv with "video=mpv" in its control file, and the
+// audio stream ProjectXOut.mp2, or the file named by "audio=<name>" ("audio=" for none). Both
+// files hold the VOB files' names, one a line. See standin_core.h for the rest.
+
+#include "tools/standin_core.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const kestrova::standin::StandIn tool(argc, argv);
+    const std::vector<std::string>& args = tool.Arguments();
+    const std::vector<std::string> fixed = {"-jar",        "",     "-out", "", "-name",
+                                            "ProjectXOut", "-log", "-ini", "", "-demux"};
+    if (args.size() < fixed.size())
+        tool.Refuse("too few arguments");
+    for (size_t i = 0; i < fixed.size(); ++i)
+        if (!fixed[i].empty() && args[i] != fixed[i])
+            tool.Refuse("expected " + fixed[i] + " as argument " + std::to_string(i + 1) +
+                        ", got " + args[i]);
+    const std::string& jar = args[1];
+    const std::string& out = args[3];
+    if (args[8] != kestrova::standin::FolderPart(jar) + "X.ini")
+        tool.Refuse("X.ini is not beside " + jar + ": " + args[8]);
+    if (!IsFolder(out))
+        tool.Refuse("no output folder " + out);
+
+    std::string names;
+    for (size_t i = fixed.size(); i < args.size(); ++i)
+        names += args[i] + '\n';
+    const std::string video = tool.Value("video", "m2v");
+    if (video != "m2v" && video != "mpv")
+        tool.Refuse("unknown video kind " + video);
+    tool.WriteWhole(out + "/ProjectXOut." + video, names);
+    const std::string audio = tool.Value("audio", "ProjectXOut.mp2");
+    if (!audio.empty())
+        tool.WriteWhole(out + '/' + audio, names);
+    return 0;
+}

@@ -1,0 +1,60 @@
+// Stands in for VirtualDub, built as VirtualDub.exe:
+//   <folder>VirtualDub.exe /x /r
+// It reads VirtualDub.jobs from its own folder, checks that the script named in its
+// VirtualDub.Open("...") line exists, and writes the AVI named in its VirtualDub.SaveAVI("...")
+// line (doubled backslashes undone), which then holds the whole job list. See standin_core.h
+// for the rest.
+
+#include "tools/standin_core.h"
+
+#include <algorithm>
+
+namespace {
+
+// The path inside the quotes of the first line that begins with call + "(\"", doubled
+// backslashes undone; false when there is no such line.
+bool CalledPath(const std::string& jobs, const std::string& call, std::string& path) {
+    const std::string start = call + "(\"";
+    size_t line = 0;
+    while (line < jobs.size()) {
+        const size_t end = std::min(jobs.find('\n', line), jobs.size());
+        if (jobs.compare(line, start.size(), start) == 0) {
+            const size_t from = line + start.size();
+            const size_t quote = jobs.find('"', from);
+            if (quote == std::string::npos || quote > end)
+                return false;
+            path.clear();
+            for (size_t i = from; i < quote; ++i) {
+                path += jobs[i];
+                if (jobs[i] == '\\' && i + 1 < quote && jobs[i + 1] == '\\')
+                    ++i;
+            }
+            return true;
+        }
+        line = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const kestrova::standin::StandIn tool(argc, argv);
+    if (tool.Arguments() != std::vector<std::string>{"/x", "/r"})
+        tool.Refuse("expected /x /r");
+    const std::string jobsFile = tool.Folder() + "/VirtualDub.jobs";
+    std::string jobs;
+    if (!kestrova::standin::ReadWhole(jobsFile, jobs))
+        tool.Refuse("cannot read " + jobsFile);
+    std::string script;
+    std::string avi;
+    if (!CalledPath(jobs, "VirtualDub.Open", script))
+        tool.Refuse("no VirtualDub.Open line");
+    if (!CalledPath(jobs, "VirtualDub.SaveAVI", avi))
+        tool.Refuse("no VirtualDub.SaveAVI line");
+    std::string scriptText;
+    if (!kestrova::standin::ReadWhole(script, scriptText))
+        tool.Refuse("cannot read " + script);
+    tool.WriteWhole(avi, jobs);
+    return 0;
+}
