@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// One value at a time in a settings file, addressed by section and key. Every lookup and
+// every write goes to the file itself; nothing is kept between calls. The default settings
+// file is Kestrova.ini in the folder of the running program.
+namespace kestrova::IniFile {
+
+// Reads key of section into value. When no file exists under fileName (the empty name
+// included), the default settings file is read instead. A stored "#&# NotFound #&#" counts
+// as absent, a stored "#&# Empty #&#" as the empty value. True when the key is there, also
+// with an empty value; false, with notFound set and value empty, when it is absent.
+bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
+                 bool& notFound, std::string fileName);
+
+// Stores value under key of section, the empty value as "#&# Empty #&#". An empty fileName
+// or one without a folder part stands for the default settings file. A value is stored up
+// to its first line break, so that it can never make or change other keys. A write that
+// cannot be made is not reported and leaves the file as it was.
+void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
+                 std::string fileName);
+
+} // namespace kestrova::IniFile

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Settings files are read and replaced whole, so that a file on disk is always complete.
+namespace kestrova::WholeFile {
+
+// The bytes of the file at path, or nothing when it cannot be read.
+std::optional<std::string> Read(const std::string& path);
+
+// Gives the file at path the content text, creating it when missing (but not its folder).
+// The text goes into a new file beside it that then takes the old one's name and
+// permissions, so a crash, a kill or a full disk at any moment leaves either the old content
+// or the new one. A file that cannot be written, read-only ones included, stays as it was;
+// nothing is reported.
+void Replace(const std::string& path, std::string_view text);
+
+} // namespace kestrova::WholeFile
