@@ -1,0 +1,93 @@
+#include "settings/form_settings.h"
+
+#include "settings/ini_file.h"
+#include "support/error_info.h"
+#include "support/number_text.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kestrova {
+
+bool Utilities::IsControlArray(const ControlInfo& control) {
+    return control.index.has_value() && *control.index >= 0;
+}
+
+namespace IniFile {
+namespace {
+
+std::string KeyOf(const ControlInfo& control) {
+    if (Utilities::IsControlArray(control))
+        return control.name + std::to_string(*control.index);
+    return control.name;
+}
+
+// A check box takes the leading number of the text, rounded with halves to the even
+// neighbour (the default rounding mode), as a 16-bit value, and only 0, 1 or 2 of those.
+CheckValue CheckStateFromText(const std::string& text) {
+    const double rounded = std::nearbyint(LeadingNumber(text));
+    if (rounded < std::numeric_limits<int16_t>::min() ||
+        rounded > std::numeric_limits<int16_t>::max())
+        throw failures::Overflow();
+    if (rounded != 0 && rounded != 1 && rounded != 2)
+        throw failures::InvalidPropertyValue();
+    return static_cast<CheckValue>(rounded);
+}
+
+std::string TextToStore(const FormWindow& window, int position, ControlKind kind) {
+    switch (kind) {
+    case ControlKind::TextBox:
+        return window.Text(position);
+    case ControlKind::CheckBox:
+        return std::to_string(window.CheckState(position));
+    case ControlKind::OptionButton:
+        return window.IsSelected(position) ? "1" : "0";
+    case ControlKind::Other:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void LoadFormSettings(FormWindow& window, const std::string& fileName) {
+    const std::string section = window.Name();
+    const std::vector<ControlInfo> controls = window.Controls();
+    for (int position = 0; position < static_cast<int>(controls.size()); ++position) {
+        const ControlInfo& control = controls[static_cast<size_t>(position)];
+        if (control.kind == ControlKind::Other)
+            continue;
+        std::string value;
+        bool notFound = true;
+        if (!GetIniValue(section, KeyOf(control), value, notFound, fileName))
+            continue;
+        switch (control.kind) {
+        case ControlKind::TextBox:
+            window.SetText(position, value);
+            break;
+        case ControlKind::CheckBox:
+            window.SetCheckState(position, CheckStateFromText(value));
+            break;
+        case ControlKind::OptionButton:
+            window.SetSelected(position, LeadingNumber(value) != 0);
+            break;
+        case ControlKind::Other:
+            break;
+        }
+    }
+}
+
+void SaveFormSettings(FormWindow& window, const std::string& fileName) {
+    const std::string section = window.Name();
+    const std::vector<ControlInfo> controls = window.Controls();
+    for (int position = 0; position < static_cast<int>(controls.size()); ++position) {
+        const ControlInfo& control = controls[static_cast<size_t>(position)];
+        if (control.kind == ControlKind::Other)
+            continue;
+        SetIniValue(section, KeyOf(control), TextToStore(window, position, control.kind), fileName);
+    }
+}
+
+} // namespace IniFile
+} // namespace kestrova

@@ -1,0 +1,47 @@
+#include "settings/settings_commands.h"
+
+#include "platform/file_system.h"
+#include "settings/form_settings.h"
+#include "support/procedure.h"
+
+namespace kestrova {
+namespace {
+
+constexpr const char* kModule = "MainForm";
+constexpr const char* kFilter = "*.ini";
+
+} // namespace
+
+void Form_Load(FormWindow& window) {
+    Procedure proc(kModule, "Form_Load");
+    proc.Run([&] { proc([&] { IniFile::LoadFormSettings(window, ""); }); });
+}
+
+void Form_Unload(FormWindow& window) {
+    Procedure proc(kModule, "Form_Unload");
+    proc.Run([&] { proc([&] { IniFile::SaveFormSettings(window, ""); }); });
+}
+
+void cmdLoad_Click(FormWindow& window, FileDialog& dialog) {
+    Procedure proc(kModule, "cmdLoad_Click");
+    proc.Run([&] {
+        proc([&] { dialog.Filter = kFilter; });
+        // The name is kept from the dialog's last use, so a cancel loads that file again.
+        proc([&] { dialog.ShowOpen(); });
+        if (proc.If([&] { return platform::FileExists(dialog.FileName); }))
+            proc([&] { IniFile::LoadFormSettings(window, dialog.FileName); });
+    });
+}
+
+void cmdSave_Click(FormWindow& window, FileDialog& dialog) {
+    Procedure proc(kModule, "cmdSave_Click");
+    proc.Run([&] {
+        proc([&] { dialog.Filter = kFilter; });
+        proc([&] { dialog.FileName.clear(); });
+        proc([&] { dialog.ShowSave(); });
+        if (proc.If([&] { return !dialog.FileName.empty(); }))
+            proc([&] { IniFile::SaveFormSettings(window, dialog.FileName); });
+    });
+}
+
+} // namespace kestrova

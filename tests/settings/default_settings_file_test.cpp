@@ -1,0 +1,147 @@
+#include "settings/ini_file.h"
+#include "settings/settings_commands.h"
+
+#include "common/scripted_box.h"
+#include "common/temp_folder.h"
+#include "fake_window.h"
+#include "platform/file_system.h"
+#include "program_copy.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+// These tests run in a copy of the test program in a temporary folder (see program_copy.h),
+// where the default settings file beside the program is theirs to write.
+namespace kestrova {
+namespace {
+
+using IniFile::GetIniValue;
+using IniFile::SetIniValue;
+using testing::BesideProgramCopy;
+using testing::FakeWindow;
+using testing::MainFormWindow;
+using testing::ReadBytes;
+using testing::ScriptedBox;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+std::optional<std::string> Lookup(const std::string& file) {
+    std::string value;
+    bool notFound = false;
+    if (!GetIniValue("S", "k", value, notFound, file))
+        return std::nullopt;
+    return value;
+}
+
+TEST(DefaultSettingsFile, ReadingFallsBackWhenNoFileHasTheName) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    TempFolder temp;
+    WriteBytes(temp / "own.ini", "[S]\r\nk=own\r\n");
+    std::filesystem::create_directory(temp / "folder.ini");
+    const std::string noFileNames[] = {"", temp / "missing.ini", temp / "folder.ini", "own.ini"};
+
+    for (const std::string& name : noFileNames)
+        EXPECT_EQ(Lookup(name), std::nullopt) << name;
+    WriteBytes(BesideProgramCopy::DefaultFile(), "[S]\r\nk=default\r\n");
+    for (const std::string& name : noFileNames)
+        EXPECT_EQ(Lookup(name), "default") << name;
+    EXPECT_EQ(Lookup(temp / "own.ini"), "own");
+}
+
+TEST(DefaultSettingsFile, WritingFallsBackForAnEmptyOrBareName) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    // The working folder is the program's folder here, so a bare name written as given
+    // would show up beside the default file.
+    const std::string folder = platform::ProgramFolder();
+    SetIniValue("S", "empty", "1", "");
+    SetIniValue("S", "bare", "2", "bare.ini");
+    EXPECT_EQ(ReadBytes(BesideProgramCopy::DefaultFile()), "[S]\r\nempty=1\r\nbare=2\r\n");
+    EXPECT_FALSE(platform::FileExists(folder + "/bare.ini"));
+
+    TempFolder temp;
+    SetIniValue("S", "named", "3", temp / "named.ini");
+    SetIniValue("S", "unreachable", "4", "missing/x.ini");
+    EXPECT_EQ(ReadBytes(temp / "named.ini"), "[S]\r\nnamed=3\r\n");
+    EXPECT_EQ(ReadBytes(BesideProgramCopy::DefaultFile()), "[S]\r\nempty=1\r\nbare=2\r\n");
+}
+
+TEST(DefaultSettingsFile, FirstStartKeepsTheDesignedValuesAndTheCloseStoresThirtyKeys) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    ScriptedBox box;
+    FakeWindow first = MainFormWindow();
+    Form_Load(first);
+    EXPECT_TRUE(first.SetSoFar().empty());
+    first["txtTitle"].text = "Film";
+    first["cckSimulate"].check = 1;
+    first["OptionHibernate"].selected = true;
+    first["OptionNothing"].selected = false;
+    Form_Unload(first);
+    EXPECT_EQ(ReadBytes(BesideProgramCopy::DefaultFile()),
+              "[MainForm]\r\n"
+              "OptionHibernate=1\r\nOptionSuspend=0\r\nOptionNothing=0\r\n"
+              "cckRunCompression=0\r\ncckRunReindexing=0\r\ncckRunDemultiplexing=0\r\n"
+              "cckSimulate=1\r\n"
+              "txtProjectXPath=#&# Empty #&#\r\ntxtJavaPath=#&# Empty #&#\r\n"
+              "txtARInput=#&# Empty #&#\r\ntxtAROutput=#&# Empty #&#\r\n"
+              "txtStopOffset=#&# Empty #&#\r\ntxtStartOffset=#&# Empty #&#\r\n"
+              "txtRight=#&# Empty #&#\r\ntxtLeft=#&# Empty #&#\r\n"
+              "txtBottom=#&# Empty #&#\r\ntxtTop=#&# Empty #&#\r\n"
+              "txtVOBFolder=#&# Empty #&#\r\ntxtTitle=Film\r\n"
+              "txtOutputFolder=#&# Empty #&#\r\n"
+              "optWav=0\r\noptAC3_3=0\r\noptAC3_2=0\r\noptAC3=0\r\noptMPA=1\r\n"
+              "txtVirtualDubFolder=#&# Empty #&#\r\ntxtVirtualDubConfiguration=#&# Empty #&#\r\n"
+              "txtDGIndexPath=#&# Empty #&#\r\ntxtDGDecodePath=#&# Empty #&#\r\n"
+              "txtmpasourcePath=#&# Empty #&#\r\n");
+
+    FakeWindow next = MainFormWindow();
+    Form_Load(next);
+    EXPECT_EQ(next["txtTitle"].text, "Film");
+    EXPECT_EQ(next["cckSimulate"].check, 1);
+    EXPECT_TRUE(next["OptionHibernate"].selected);
+    EXPECT_EQ(next["OptionHibernate"].clicks, 1);
+    EXPECT_FALSE(next["OptionNothing"].selected);
+    EXPECT_TRUE(box.Shown().empty());
+}
+
+TEST(DefaultSettingsFile, FailedRestoreAtStartKeepsWhatCameBefore) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    WriteBytes(BesideProgramCopy::DefaultFile(),
+               "[MainForm]\r\nOptionSuspend=1\r\ncckRunCompression=7\r\ntxtTitle=Film\r\n");
+    ScriptedBox box({AutoErrorHandler::Abort});
+    FakeWindow window = MainFormWindow();
+    Form_Load(window);
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text,
+                ::testing::HasSubstr("in module MainForm procedure Form_Load, line "));
+    EXPECT_TRUE(window["OptionSuspend"].selected);
+    EXPECT_EQ(window["txtTitle"].text, "");
+}
+
+TEST(DefaultSettingsFile, UnwritableProgramFolderKeepsTheOlderFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    const std::string older = "[MainForm]\r\ntxtTitle=Older\r\n";
+    WriteBytes(BesideProgramCopy::DefaultFile(), older);
+    const auto folder = std::filesystem::path(platform::ProgramFolder());
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ScriptedBox box;
+    FakeWindow window = MainFormWindow();
+    window["txtTitle"].text = "Newer";
+    Form_Unload(window);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_TRUE(box.Shown().empty());
+    FakeWindow next = MainFormWindow();
+    Form_Load(next);
+    EXPECT_EQ(next["txtTitle"].text, "Older");
+}
+
+} // namespace
+} // namespace kestrova
