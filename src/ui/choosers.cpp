@@ -1,0 +1,21 @@
+#include "ui/choosers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace kestrova::ui {
+
+std::optional<std::string> ChooseFileWithQt(const FileRequest& request) {
+    QWidget* owner = QApplication::activeWindow();
+    const QString name = QString::fromStdString(request.fileName);
+    const QString filter = QString::fromStdString(request.filter);
+    const QString chosen = request.kind == FileRequest::Open
+                               ? QFileDialog::getOpenFileName(owner, QString(), name, filter)
+                               : QFileDialog::getSaveFileName(owner, QString(), name, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(chosen).toStdString();
+}
+
+} // namespace kestrova::ui

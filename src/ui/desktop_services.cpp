@@ -1,0 +1,13 @@
+#include "ui/desktop_services.h"
+
+#include "settings/settings_commands.h"
+#include "ui/browse_for_folder.h"
+
+namespace kestrova::ui {
+
+MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction) {
+    return {kestrova::Form_Load, kestrova::Form_Unload, BrowseForFolder::BrowseFolder,
+            ChooseFileWithQt, std::move(endAction)};
+}
+
+} // namespace kestrova::ui

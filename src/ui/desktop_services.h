@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/main_form.h"
+
+namespace kestrova::ui {
+
+// The services of the program's window: the settings commands over the default settings
+// file, Qt's folder and file dialogs, and the given end action.
+MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction);
+
+} // namespace kestrova::ui

@@ -1,0 +1,185 @@
+#include "ui/main_form.h"
+
+#include "scripted_desktop.h"
+#include "ui/control_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <map>
+
+namespace kestrova::ui {
+namespace {
+
+using testing::ScriptedDesktop;
+
+class MainFormLayoutTest : public ::testing::Test {
+protected:
+    ScriptedDesktop desktop;
+    MainForm form{desktop.Services()};
+};
+
+QRect DesignedPlace(const ControlDesign& design) {
+    return {Pixels(design.left), Pixels(design.top), Pixels(design.width), Pixels(design.height)};
+}
+
+// What a built control shows as its caption, by the kind it was designed as.
+QString CaptionOf(const QWidget& control) {
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
+        return frame->title();
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    return {};
+}
+
+TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
+    for (const ControlDesign& design : MainFormDesign()) {
+        SCOPED_TRACE(design.name);
+        auto* control = form.findChild<QWidget*>(design.name);
+        if (design.kind == Design::FileDialog) {
+            EXPECT_EQ(control, nullptr) << "the file dialog is no visible control";
+            continue;
+        }
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->parentWidget()->objectName().toStdString(),
+                  design.container ? design.container : "MainForm");
+        EXPECT_EQ(CaptionOf(*control).toStdString(), design.caption);
+        EXPECT_EQ(control->toolTip().toStdString(), design.toolTip);
+
+        const QRect place = DesignedPlace(design);
+        EXPECT_EQ(control->pos(), place.topLeft());
+        EXPECT_EQ(control->height(), place.height());
+        // A caption wider in the desktop's font than in the design widens its box.
+        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton)
+            EXPECT_GE(control->width(), place.width());
+        else
+            EXPECT_EQ(control->width(), place.width());
+
+        switch (design.kind) {
+        case Design::Frame:
+            EXPECT_NE(qobject_cast<QGroupBox*>(control), nullptr);
+            break;
+        case Design::Label:
+        case Design::CentredLabel: {
+            auto* label = qobject_cast<QLabel*>(control);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask,
+                      design.kind == Design::CentredLabel ? Qt::AlignHCenter : Qt::AlignLeft);
+            break;
+        }
+        case Design::TextBox:
+        case Design::RightAlignedTextBox: {
+            auto* box = qobject_cast<QLineEdit*>(control);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask,
+                      design.kind == Design::RightAlignedTextBox ? Qt::AlignRight : Qt::AlignLeft);
+            EXPECT_EQ(box->text(), "");
+            break;
+        }
+        case Design::CheckBox: {
+            auto* check = qobject_cast<QCheckBox*>(control);
+            ASSERT_NE(check, nullptr);
+            EXPECT_EQ(check->checkState(), Qt::Unchecked);
+            break;
+        }
+        case Design::OptionButton: {
+            auto* option = qobject_cast<QRadioButton*>(control);
+            ASSERT_NE(option, nullptr);
+            EXPECT_EQ(option->isChecked(), design.selected);
+            break;
+        }
+        case Design::Button:
+        case Design::PictureButton: {
+            auto* button = qobject_cast<QPushButton*>(control);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->icon().isNull(), design.kind == Design::Button);
+            if (design.kind == Design::PictureButton) {
+                EXPECT_EQ(button->iconSize(), QSize(16, 15));
+            }
+            break;
+        }
+        case Design::FileDialog:
+            break;
+        }
+    }
+}
+
+// A few rows as the design gives them, so that a slip in the table shows too.
+TEST_F(MainFormLayoutTest, KeepsTheDesignsExactTexts) {
+    EXPECT_EQ(form.findChild<QGroupBox*>("Frame1")->title(), " Crop");
+    EXPECT_EQ(form.findChild<QGroupBox*>("Frame1")->toolTip(), "Before Aspect Ratio Filter");
+    EXPECT_EQ(form.findChild<QLabel*>("Label14")->text(), "Bottom ");
+    EXPECT_EQ(form.findChild<QLabel*>("Label8")->text(), "virtualdub.vcf Full File Name");
+    EXPECT_EQ(form.findChild<QRadioButton*>("optAC3_3")->text(), "AC3 ch. 3");
+    EXPECT_EQ(form.findChild<QPushButton*>("cmdBrowseVOBFolder")->toolTip(), "Change Directory");
+    EXPECT_EQ(form.findChild<QRadioButton*>("OptionHibernate")->geometry().topLeft(),
+              QPoint(8, 40));
+    EXPECT_EQ(form.findChild<QLineEdit*>("txtmpasourcePath")->geometry(), QRect(16, 112, 281, 19));
+    EXPECT_EQ(form.findChild<QPushButton*>("cmdStart")->geometry(), QRect(192, 544, 81, 25));
+}
+
+TEST_F(MainFormLayoutTest, ListsItsControlsForTheSettingsWalkInTheWindowsOrder) {
+    const std::vector<ControlInfo> controls = form.Controls();
+    const auto design = MainFormDesign();
+    ASSERT_EQ(controls.size(), design.size());
+    std::map<ControlKind, int> kinds;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(controls[i].name, design[i].name);
+        EXPECT_FALSE(controls[i].index.has_value()) << "the window has no control arrays";
+        ++kinds[controls[i].kind];
+    }
+    EXPECT_EQ(controls.front().name, "Frame7");
+    EXPECT_EQ(controls.back().name, "Label10");
+    EXPECT_EQ(kinds[ControlKind::TextBox], 18);
+    EXPECT_EQ(kinds[ControlKind::CheckBox], 4);
+    EXPECT_EQ(kinds[ControlKind::OptionButton], 8);
+    EXPECT_EQ(form.Name(), "MainForm");
+}
+
+TEST_F(MainFormLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
+    std::map<const QWidget*, int> tabs;
+    for (const ControlDesign& design : MainFormDesign())
+        if (auto* control = form.findChild<QWidget*>(design.name))
+            tabs[control] = design.tab;
+
+    std::vector<int> visited;
+    QWidget* start = form.findChild<QWidget*>("cmdStart");
+    QWidget* widget = start;
+    do {
+        if (tabs.count(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            visited.push_back(tabs[widget]);
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+
+    EXPECT_EQ(visited.front(), 0);
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
+    // Every text box, check box, option button and button takes part; frames and labels not.
+    EXPECT_EQ(visited.size(), 18u + 4u + 8u + 6u);
+    EXPECT_EQ(form.focusWidget(), start);
+}
+
+TEST_F(MainFormLayoutTest, IsTheResizableKestrovaWindowWithItsIcon) {
+    EXPECT_EQ(form.windowTitle(), "Kestrova");
+    EXPECT_EQ(form.size(), QSize(602, 573));
+    const QList<QSize> sizes = form.windowIcon().availableSizes();
+    for (int side : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+
+    form.show();
+    form.resize(800, 700);
+    EXPECT_EQ(form.size(), QSize(800, 700));
+    EXPECT_EQ(form.findChild<QWidget*>("Frame7")->geometry(), QRect(352, 344, 241, 193));
+    EXPECT_EQ(form.findChild<QWidget*>("cmdStart")->pos(), QPoint(192, 544));
+}
+
+} // namespace
+} // namespace kestrova::ui

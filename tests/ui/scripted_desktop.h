@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/form_settings.h"
+#include "ui/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova::testing {
+
+// The world around a window under test: dialogs answered from scripts, end actions and
+// settings commands recorded. The settings go to the file named here, never to the default
+// file beside the test program.
+class ScriptedDesktop {
+public:
+    std::deque<std::string> folderAnswers;              // "" cancels
+    std::deque<std::optional<std::string>> fileAnswers; // nothing cancels
+    std::vector<std::string> foldersAsked;              // the initial folder of each
+    std::vector<ui::FileRequest> filesAsked;
+    std::vector<EndAction> endActions;
+    std::string settingsFile;       // empty: restore and store nothing
+    std::function<void()> onUnload; // runs as the window stores
+
+    ui::MainFormServices Services() {
+        return {
+            [this](FormWindow& window) {
+                if (!settingsFile.empty())
+                    IniFile::LoadFormSettings(window, settingsFile);
+            },
+            [this](FormWindow& window) {
+                if (onUnload)
+                    onUnload();
+                if (!settingsFile.empty())
+                    IniFile::SaveFormSettings(window, settingsFile);
+            },
+            [this](const std::string& initialFolder, QWidget*, const std::string&) {
+                foldersAsked.push_back(initialFolder);
+                if (folderAnswers.empty()) {
+                    ADD_FAILURE() << "the folder dialog has no answer";
+                    return std::string();
+                }
+                std::string answer = folderAnswers.front();
+                folderAnswers.pop_front();
+                return answer;
+            },
+            [this](const ui::FileRequest& request) -> std::optional<std::string> {
+                filesAsked.push_back(request);
+                if (fileAnswers.empty()) {
+                    ADD_FAILURE() << "the file dialog has no answer";
+                    return std::nullopt;
+                }
+                std::optional<std::string> answer = fileAnswers.front();
+                fileAnswers.pop_front();
+                return answer;
+            },
+            [this](EndAction action) { endActions.push_back(action); },
+        };
+    }
+};
+
+} // namespace kestrova::testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/main_form.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace kestrova::testing {
+
+// Uses the window as a person would: clicks on its buttons, text typed or set in its boxes.
+class WindowDriver {
+public:
+    explicit WindowDriver(ui::MainForm& form) : form_(form) {}
+
+    void Click(const char* button) {
+        QTest::mouseClick(form_.findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+    QLineEdit& Box(const char* name) { return *form_.findChild<QLineEdit*>(name); }
+    std::string Text(const char* box) { return Box(box).text().toStdString(); }
+    void SetText(const char* box, const std::string& text) {
+        Box(box).setText(QString::fromStdString(text));
+    }
+    std::string VobSelection() { return Box("txtVOBFolder").toolTip().toStdString(); }
+
+private:
+    ui::MainForm& form_;
+};
+
+} // namespace kestrova::testing
