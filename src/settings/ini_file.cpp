@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 #include "settings/ini_text.h"
-#include "settings/whole_file.h"
+#include "platform/whole_file.h"
 
 #include <optional>
 

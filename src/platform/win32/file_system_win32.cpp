@@ -1,0 +1,124 @@
+#include "platform/file_system.h"
+
+#include "platform/win32/wide_text.h"
+#include "support/error_info.h"
+
+#include <cstdio>
+#include <windows.h>
+
+namespace kestrova::platform {
+namespace {
+
+using win32::Utf8;
+using win32::Wide;
+
+constexpr DWORD kUnseen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+DWORD AttributesOf(const std::string& path) {
+    if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(Wide(path).c_str());
+}
+
+Failure FromLastError(DWORD error, const std::string& path) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return failures::PathNotFound(path);
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return failures::FileAlreadyExists(path);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return failures::PermissionDenied(path);
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return failures::BadFileName(path);
+    default:
+        return failures::PathFileAccess(path);
+    }
+}
+
+} // namespace
+
+PathStyle NativePathStyle() { return PathStyle::Windows; }
+
+bool FolderOrFileExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kUnseen) == 0;
+}
+
+bool IsNormalFile(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (kUnseen | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+uint64_t FileLength(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
+        throw FromLastError(::GetLastError(), path);
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    return ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+}
+
+std::string FromSystemText(std::string_view bytes) { return win32::Utf8FromAnsi(bytes); }
+std::string ToSystemText(std::string_view text) { return win32::Ansi(text); }
+
+void CreateFolder(const std::string& path) {
+    if (path.empty()) throw failures::BadFileName(path);
+    if (!::CreateDirectoryW(Wide(path).c_str(), nullptr))
+        throw FromLastError(::GetLastError(), path);
+}
+
+std::string ShortPath(const std::string& folder) {
+    const DWORD attributes = AttributesOf(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        throw failures::PathNotFound(folder);
+    const std::wstring wide = Wide(folder);
+    const DWORD size = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (size == 0) throw FromLastError(::GetLastError(), folder);
+    std::wstring shortPath(size, L'\0');
+    const DWORD written = ::GetShortPathNameW(wide.c_str(), shortPath.data(), size);
+    if (written == 0 || written >= size) throw FromLastError(::GetLastError(), folder);
+    shortPath.resize(written);
+    return Utf8(shortPath);
+}
+
+std::string ProgramFolder() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return ".";
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return Utf8(buffer.substr(0, buffer.rfind(L'\\')));
+}
+
+std::vector<std::string> ListFiles(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW(Wide(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & (kUnseen | FILE_ATTRIBUTE_DIRECTORY)) == 0)
+            names.push_back(Utf8(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+} // namespace kestrova::platform
