@@ -2,6 +2,8 @@
 
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
+#include "pipeline/job_text.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,11 @@ using testing::ScriptedBox;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 
+// folder and name joined the way the run joins them on this platform.
+std::string In(const std::string& folder, const std::string& name) {
+    return folder + Separator(platform::NativePathStyle()) + name;
+}
+
 // A job in a temporary folder, with a configuration holding both placeholders, and a runner
 // that records what would have been started instead of starting it.
 class ConversionTest : public ::testing::Test {
@@ -35,7 +42,7 @@ protected:
         job.VOBSelection = "VTS_01_1.VOB;VTS_01_2.VOB";
         job.OutputFolder = temp / "out";
         job.JavaPath = "/usr/bin/java";
-        job.ProjectXPath = "/opt/px/ProjectX.jar";
+        job.ProjectXPath = In(temp / "px", "ProjectX.jar");
         job.DGIndexPath = "/opt/dg/DGIndex.exe";
         job.DGDecodePath = "/opt/avs/DGDecode.dll";
         job.MpaSourcePath = "/opt/avs/mpasource.dll";
@@ -48,8 +55,8 @@ protected:
     }
 
     JobSettings& Job() { return source.Settings(); }
-    std::string Work() const { return fs::canonical(temp.Path() / "out").string() + "/Movie"; }
-    std::string WorkFile(const std::string& name) const { return ReadBytes(Work() + "/" + name); }
+    std::string Work() const { return platform::ShortPath(temp / "out/Movie"); }
+    std::string WorkFile(const std::string& name) const { return ReadBytes(In(Work(), name)); }
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
     void Start() {
@@ -80,17 +87,19 @@ TEST_F(ConversionTest, SimulatedRunWritesTheThreeFilesAndStartsNothing) {
     EXPECT_TRUE(started.empty());
     const std::string work = Work();
     EXPECT_EQ(WorkFile("CommandLines.txt"),
-              "\"/usr/bin/java\" -jar \"/opt/px/ProjectX.jar\" -out \"" + work +
-                  "\" -name ProjectXOut -log -ini \"/opt/px/X.ini\" -demux  \"" + temp.Path().string() +
-                  "/dvd/VTS_01_1.VOB\" \"" + temp.Path().string() + "/dvd/VTS_01_2.VOB\"\r\n"
-                  "\"/opt/dg/DGIndex.exe\" -IF=[" + work + "/ProjectXOut.m2v] -OM=0 -OF=[" + work +
-                  "/DGIndexOut] -EXIT -HIDE\r\n"
-                  "\"" + temp.Path().string() + "/vd/VirtualDub.exe\" /x /r\r\n");
+              "\"/usr/bin/java\" -jar \"" + In(temp / "px", "ProjectX.jar") + "\" -out \"" + work +
+                  "\" -name ProjectXOut -log -ini \"" + In(temp / "px", "X.ini") + "\" -demux  \"" + In(temp / "dvd", "VTS_01_1.VOB") + "\" \"" +
+                  In(temp / "dvd", "VTS_01_2.VOB") + "\"\r\n"
+                  "\"/opt/dg/DGIndex.exe\" -IF=[" + In(work, "ProjectXOut.m2v") + "] -OM=0 -OF=[" +
+                  In(work, "DGIndexOut") + "] -EXIT -HIDE\r\n"
+                  "\"" + In(temp / "vd", "VirtualDub.exe") + "\" /x /r\r\n");
     EXPECT_EQ(WorkFile("virtualdub.avs").substr(0, 32), "LoadPlugin(\"/opt/avs/DGDecode.dl");
     EXPECT_NE(JobList().find("SetClipping(8,0,8,0);\r\nConfig(704,576,0);\r\n"
                              "VirtualDub.video.SetRange(400,0);"),
               std::string::npos);
-    EXPECT_NE(JobList().find("VirtualDub.SaveAVI(\"" + work + "/Movie.avi\");"), std::string::npos);
+    EXPECT_NE(JobList().find("VirtualDub.SaveAVI(\"" + DoubledBackslashes(In(work, "Movie.avi")) +
+                             "\");"),
+              std::string::npos);
 }
 
 TEST_F(ConversionTest, StagesRunUnderTheirSwitches) {
@@ -99,7 +108,7 @@ TEST_F(ConversionTest, StagesRunUnderTheirSwitches) {
         CheckValue simulate, demux, reindex, compress;
         std::vector<std::string> programs; // the first token of each started line
     };
-    const std::string vd = "\"" + temp.Path().string() + "/vd/VirtualDub.exe\"";
+    const std::string vd = "\"" + In(temp / "vd", "VirtualDub.exe") + "\"";
     const Case cases[] = {
         {"every switch off", 0, 0, 0, 0, {}},
         {"every switch on", 0, 1, 1, 1, {"\"/usr/bin/java\"", "\"/opt/dg/DGIndex.exe\"", vd}},
@@ -124,15 +133,15 @@ TEST_F(ConversionTest, StagesRunUnderTheirSwitches) {
 TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
     Job().RunDemultiplexing = Job().RunReindexing = 1;
     duringTool = [this](const std::string& line) {
-        if (line.find("java") != std::string::npos) testing::WriteBytes(Work() + "/ProjectXOut.mpv", "");
+        if (line.find("java") != std::string::npos) testing::WriteBytes(In(Work(), "ProjectXOut.mpv"), "");
     };
     Start();
     ASSERT_EQ(started.size(), 2u);
-    EXPECT_NE(started[1].find("-IF=[" + Work() + "/ProjectXOut.mpv]"), std::string::npos);
+    EXPECT_NE(started[1].find("-IF=[" + In(Work(), "ProjectXOut.mpv") + "]"), std::string::npos);
 
     // An .mpv from an earlier run counts in a simulated run too; a folder of that name does not.
-    fs::remove(Work() + "/ProjectXOut.mpv");
-    fs::create_directory(Work() + "/ProjectXOut.mpv");
+    fs::remove(In(Work(), "ProjectXOut.mpv"));
+    fs::create_directory(In(Work(), "ProjectXOut.mpv"));
     Job().Simulate = 1;
     Start();
     EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m2v]"), std::string::npos);
@@ -208,8 +217,8 @@ TEST_F(ConversionTest, ZeroAspectInputWithAbortEndsTheRunBeforeTheJobList) {
     Start();
     EXPECT_EQ(box.Shown().size(), 1u);
     EXPECT_FALSE(fs::exists(temp / "vd/VirtualDub.jobs"));
-    EXPECT_FALSE(fs::exists(Work() + "/CommandLines.txt"));
-    EXPECT_TRUE(fs::exists(Work() + "/virtualdub.avs")); // written before the failing step
+    EXPECT_FALSE(fs::exists(In(Work(), "CommandLines.txt")));
+    EXPECT_TRUE(fs::exists(In(Work(), "virtualdub.avs"))); // written before the failing step
     EXPECT_TRUE(started.empty());
     EXPECT_TRUE(endActions.empty());
 }
@@ -237,7 +246,7 @@ TEST_F(ConversionTest, IgnoreAtTheWorkFolderGoesOnWithTheLongPath) {
     EXPECT_NE(box.Shown()[0].text.find("procedure cmdStart_Click"), std::string::npos);
     EXPECT_NE(box.Shown()[1].text.find("procedure cmdStart_Click"), std::string::npos);
     EXPECT_NE(box.Shown()[2].text.find("procedure WriteFile"), std::string::npos);
-    EXPECT_NE(JobList().find("\"" + temp.Path().string() + "/missing/Movie/virtualdub.avs\""),
+    EXPECT_NE(JobList().find("\"" + In(In(temp / "missing", "Movie"), "virtualdub.avs") + "\""),
               std::string::npos);
 }
 

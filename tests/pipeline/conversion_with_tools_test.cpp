@@ -17,6 +17,11 @@ using testing::TempFolder;
 namespace fs = std::filesystem;
 namespace standins = testing::standins;
 
+// folder and name joined the way the run joins them on this platform.
+std::string In(const std::string& folder, const std::string& name) {
+    return folder + Separator(platform::NativePathStyle()) + name;
+}
+
 // Whole runs with stand-ins for the three tools, started for real through ExecCmd.
 class ConversionWithToolsTest : public ::testing::Test {
 protected:
@@ -33,14 +38,14 @@ protected:
         job.VOBSelection = "VTS_01_1.VOB;VTS_01_2.VOB";
         job.OutputFolder = temp / "out";
         job.JavaPath = java;
-        job.ProjectXPath = temp / "px/ProjectX.jar";
+        job.ProjectXPath = In(temp / "px", "ProjectX.jar");
         job.DGIndexPath = dgIndex;
         job.VirtualDubFolder = temp / "vd";
         job.ARInput = job.AROutput = "1";
         job.RunDemultiplexing = job.RunReindexing = job.RunCompression = 1;
     }
 
-    std::string Work() const { return platform::ShortPath(temp / ("out/" + source.Current().Title)); }
+    std::string Work() const { return platform::ShortPath(In(temp / "out", source.Current().Title)); }
 
     void Start() {
         Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
@@ -60,44 +65,45 @@ TEST_F(ConversionWithToolsTest, EveryStageRunsOnTheOutputOfTheOneBefore) {
     const std::string work = Work();
     ASSERT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(java)[0],
-              (std::vector<std::string>{"-jar", temp / "px/ProjectX.jar", "-out", work, "-name",
-                                        "ProjectXOut", "-log", "-ini", temp / "px/X.ini",
-                                        "-demux", temp / "dvd/VTS_01_1.VOB",
-                                        temp / "dvd/VTS_01_2.VOB"}));
+              (std::vector<std::string>{"-jar", In(temp / "px", "ProjectX.jar"), "-out", work,
+                                        "-name", "ProjectXOut", "-log", "-ini",
+                                        In(temp / "px", "X.ini"), "-demux",
+                                        In(temp / "dvd", "VTS_01_1.VOB"),
+                                        In(temp / "dvd", "VTS_01_2.VOB")}));
     ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
-    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + work + "/ProjectXOut.m2v]");
+    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + In(work, "ProjectXOut.m2v") + "]");
     EXPECT_EQ(standins::Calls(virtualDub).size(), 1u);
-    EXPECT_TRUE(fs::exists(work + "/DGIndexOut.d2v"));
-    EXPECT_TRUE(fs::exists(work + "/Movie.avi"));
+    EXPECT_TRUE(fs::exists(In(work, "DGIndexOut.d2v")));
+    EXPECT_TRUE(fs::exists(In(work, "Movie.avi")));
 }
 
 TEST_F(ConversionWithToolsTest, AnMpvStreamGoesToTheIndexer) {
     standins::Control(java, "video=mpv\n");
     Start();
     ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
-    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + Work() + "/ProjectXOut.mpv]");
+    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + In(Work(), "ProjectXOut.mpv") + "]");
 }
 
 TEST_F(ConversionWithToolsTest, OnlyCompressionReusesAnEarlierRunsOutput) {
     Start();
-    fs::remove(Work() + "/Movie.avi");
+    fs::remove(In(Work(), "Movie.avi"));
     JobSettings& job = source.Settings();
     job.RunDemultiplexing = job.RunReindexing = 0;
     Start();
     EXPECT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(dgIndex).size(), 1u);
     EXPECT_EQ(standins::Calls(virtualDub).size(), 2u);
-    EXPECT_TRUE(fs::exists(Work() + "/Movie.avi"));
+    EXPECT_TRUE(fs::exists(In(Work(), "Movie.avi")));
 }
 
 TEST_F(ConversionWithToolsTest, AFailingToolDoesNotStopTheLaterStages) {
     for (const char* behaviour : {"behaviour=crash\n", "behaviour=fail\n"}) {
         standins::Control(java, behaviour);
         Start();
-        EXPECT_FALSE(fs::exists(Work() + "/ProjectXOut.m2v")) << behaviour;
+        EXPECT_FALSE(fs::exists(In(Work(), "ProjectXOut.m2v"))) << behaviour;
         EXPECT_FALSE(standins::Calls(dgIndex).empty()) << behaviour;
         EXPECT_FALSE(standins::Calls(virtualDub).empty()) << behaviour;
-        EXPECT_FALSE(ReadBytes(Work() + "/CommandLines.txt").empty()) << behaviour;
+        EXPECT_FALSE(ReadBytes(In(Work(), "CommandLines.txt")).empty()) << behaviour;
     }
 }
 
@@ -114,14 +120,14 @@ TEST_F(ConversionWithToolsTest, NoShellEverSeesTheTitle) {
         explicit InFolder(const fs::path& folder) { fs::current_path(folder); }
         ~InFolder() { fs::current_path(previous); }
     } inTemp(temp.Path());
-    source.Settings().Title = "$(touch pwned); x `touch pwned2` | touch pwned3";
+    source.Settings().Title = "$(touch pwned); x `touch pwned2` & touch pwned3";
     Start();
     EXPECT_FALSE(fs::exists(temp / "pwned"));
     EXPECT_FALSE(fs::exists(temp / "pwned2"));
     EXPECT_FALSE(fs::exists(temp / "pwned3"));
     ASSERT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(java)[0][3], Work()); // one argument, title and all
-    EXPECT_TRUE(fs::exists(Work() + "/" + source.Current().Title + ".avi"));
+    EXPECT_TRUE(fs::exists(In(Work(), source.Current().Title + ".avi")));
 }
 
 } // namespace

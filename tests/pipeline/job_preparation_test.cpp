@@ -1,5 +1,7 @@
 #include "pipeline/job_preparation.h"
 
+#include "common/hidden_file.h"
+#include "common/permissions.h"
 #include "common/temp_folder.h"
 #include "platform/file_system.h"
 #include "support/error_info.h"
@@ -9,7 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
-#include "common/permissions.h"
+
 
 namespace kestrova {
 namespace {
@@ -53,15 +55,19 @@ TEST(VOBFiles, SplitsTheSelectionAtEverySemicolon) {
 
 TEST(WorkFolder, IsCreatedWhenMissingAndUsedInItsShortForm) {
     TempFolder temp;
-    const std::string work = LongWorkFolder(NormalisedFolder(temp.Path().string(), PathStyle::Posix), "Movie");
+    const PathStyle style = platform::NativePathStyle();
+    const std::string work = LongWorkFolder(NormalisedFolder(temp.Path().string(), style), "Movie");
     CreateWorkFolderWhenMissing(work);
     EXPECT_TRUE(std::filesystem::is_directory(work));
-    EXPECT_EQ(platform::ShortPath(work), std::filesystem::canonical(work).string());
+    EXPECT_TRUE(std::filesystem::equivalent(platform::ShortPath(work), work));
+    if (style == PathStyle::Posix)
+        EXPECT_EQ(platform::ShortPath(work), std::filesystem::canonical(work).string());
     CreateWorkFolderWhenMissing(work); // an existing folder is used as it is
     EXPECT_TRUE(std::filesystem::is_directory(work));
 }
 
 TEST(WorkFolder, ShortFormResolvesLinksAndDots) {
+    if (platform::NativePathStyle() == PathStyle::Windows) GTEST_SKIP() << "a POSIX short form";
     TempFolder temp;
     std::filesystem::create_directory(temp.Path() / "real");
     std::filesystem::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
@@ -83,7 +89,8 @@ int NumberOfFailure(const std::function<void()>& action) {
 
 TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
     TempFolder temp;
-    const std::string missingParent = temp / "no-such-folder/Movie";
+    const std::string missingParent =
+        temp / "no-such-folder" + Separator(platform::NativePathStyle()) + "Movie";
     EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(missingParent); }), 76);
     EXPECT_EQ(NumberOfFailure([&] { platform::ShortPath(missingParent); }), 76);
 
@@ -99,13 +106,14 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
     EXPECT_EQ(testing::ReadBytes(file), "not a folder");
 
     // A hidden entry is not seen, so creating over it is tried and fails.
-    const std::string hidden = temp / ".Movie";
+    const std::string hidden = temp / testing::HiddenName("Movie2");
     testing::WriteBytes(hidden, "");
+    testing::MakeHidden(hidden);
     EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(hidden); }), 58);
 
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                             std::filesystem::directory_iterator()),
-              2); // Movie and .Movie, nothing else
+              2); // Movie and the hidden one, nothing else
 }
 
 TEST(WorkFolder, ReadOnlyParentIsPermissionDenied) {

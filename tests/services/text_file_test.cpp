@@ -2,10 +2,12 @@
 
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include "common/hidden_file.h"
 #include "common/permissions.h"
 
 namespace kestrova {
@@ -22,9 +24,10 @@ namespace fs = std::filesystem;
 
 TEST(ReadFile, GivesTheBytesUnchanged) {
     TempFolder temp;
+    // Bytes come in as the system's text, which on POSIX is the bytes themselves.
     const std::string bytes = std::string("a\r\nb\0\xff\rc\n", 9);
     WriteBytes(temp / "f.txt", bytes);
-    EXPECT_EQ(ReadFile(temp / "f.txt"), bytes);
+    EXPECT_EQ(ReadFile(temp / "f.txt"), platform::FromSystemText(bytes));
     WriteBytes(temp / "two.txt", "a\r\nb");
     EXPECT_EQ(ReadFile(temp / "two.txt").size(), 4u);
     WriteBytes(temp / "empty.txt", "");
@@ -34,9 +37,11 @@ TEST(ReadFile, GivesTheBytesUnchanged) {
 TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
     TempFolder temp;
     ScriptedBox box;
-    WriteBytes(temp / ".hidden", "secret");
+    const std::string hidden = temp / testing::HiddenName("hidden");
+    WriteBytes(hidden, "secret");
+    testing::MakeHidden(hidden);
     fs::create_directory(temp.Path() / "folder");
-    for (const std::string& name : {std::string(), temp / "missing", temp / "folder", temp / ".hidden"})
+    for (const std::string& name : {std::string(), temp / "missing", temp / "folder", hidden})
         EXPECT_EQ(ReadFile(name), "") << name;
     EXPECT_TRUE(box.Shown().empty());
 }
@@ -72,7 +77,8 @@ TEST(WriteFile, PutsALineEndAfterEachValue) {
         {"replace", "old", std::string("new"), false, "new\r\n"},
         {"append a list", "old", std::vector<std::string>{"a", "b"}, true, "olda\r\nb\r\n"},
         {"an empty list prints nothing", "old", std::vector<std::string>{}, false, ""},
-        {"bytes pass unchanged", "", std::string("\0\xe4\r", 3), false, std::string("\0\xe4\r\r\n", 5)},
+        {"bytes pass unchanged", "", platform::FromSystemText(std::string("\0\xe4\r", 3)), false,
+         std::string("\0\xe4\r\r\n", 5)},
     };
     for (const auto& c : cases) {
         TempFolder temp;
