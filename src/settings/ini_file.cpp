@@ -1,8 +1,8 @@
 #include "settings/ini_file.h"
 
 #include "platform/file_system.h"
-#include "settings/ini_text.h"
 #include "platform/whole_file.h"
+#include "settings/ini_text.h"
 
 #include <optional>
 
@@ -28,12 +28,13 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
     const std::optional<std::string> text = WholeFile::Read(fileName);
     if (!text)
         return false;
-    std::optional<std::string> stored = IniText::FindValue(*text, section, key);
+    const std::optional<std::string> stored =
+        IniText::FindValue(*text, platform::ToSystemText(section), platform::ToSystemText(key));
     if (!stored || *stored == kNotFoundMarker)
         return false;
     notFound = false;
     if (*stored != kEmptyMarker)
-        value = std::move(*stored);
+        value = platform::FromSystemText(*stored);
     return true;
 }
 
@@ -52,7 +53,8 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
     }
     const std::string_view kept = IniText::FirstLine(value);
     const std::string updated =
-        IniText::WithValue(old, section, key, kept.empty() ? kEmptyMarker : kept);
+        IniText::WithValue(old, platform::ToSystemText(section), platform::ToSystemText(key),
+                           kept.empty() ? kEmptyMarker : platform::ToSystemText(kept));
     if (!exists || updated != old)
         WholeFile::Replace(fileName, updated);
 }

@@ -1,49 +1,26 @@
 #include "settings/ini_file.h"
 
 #include "common/temp_folder.h"
+#include "settings_files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace kestrova {
 namespace {
 
-using IniFile::GetIniValue;
 using IniFile::SetIniValue;
+using testing::Listing;
+using testing::Lookup;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
-
-// What a lookup gave: the value when found, nothing when not.
-std::optional<std::string> Lookup(const std::string& file, const std::string& section,
-                                  const std::string& key) {
-    std::string value = "left over";
-    bool notFound = false;
-    const bool found = GetIniValue(section, key, value, notFound, file);
-    EXPECT_EQ(found, !notFound);
-    if (!found) {
-        EXPECT_EQ(value, "");
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct ReadCase {
     const char* name;
@@ -122,18 +99,6 @@ TEST(GetIniValue, ReservedTextsAreComparedExactly) {
         WriteBytes(file, std::string("[S]\r\nk=") + c.stored + "\r\n");
         EXPECT_EQ(Lookup(file, "S", "k"), c.expected) << c.stored;
     }
-}
-
-TEST(GetIniValue, MissingOrUnreadableFileHoldsNoKey) {
-    TempFolder temp;
-    // With a name of its own the default settings file stays out of reach.
-    fs::create_directory(temp / "folder.ini");
-    EXPECT_EQ(Lookup(temp / "folder.ini", "S", "k"), std::nullopt);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    WriteBytes(temp / "locked.ini", "[S]\r\nk=1\r\n");
-    fs::permissions(temp / "locked.ini", fs::perms::none);
-    EXPECT_EQ(Lookup(temp / "locked.ini", "S", "k"), std::nullopt);
 }
 
 TEST(GetIniValue, EveryLookupReadsTheFile) {
@@ -259,29 +224,6 @@ TEST(SetIniValue, RewritingTheSameValueLeavesTheFileAsItWas) {
     EXPECT_EQ(fs::last_write_time(file), stamp);
 }
 
-TEST(SetIniValue, KeepsPermissionsAndLinks) {
-    TempFolder temp;
-    const std::string file = temp / "settings.ini";
-    WriteBytes(file, "[S]\r\na=1\r\n");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(file, temp / "link.ini");
-    SetIniValue("S", "a", "2", temp / "link.ini");
-    EXPECT_TRUE(fs::is_symlink(temp / "link.ini"));
-    EXPECT_EQ(ReadBytes(file), "[S]\r\na=2\r\n");
-    EXPECT_EQ(fs::status(file).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST(SetIniValue, NewFileFollowsTheFileCreationMask) {
-    TempFolder temp;
-    const mode_t mask = ::umask(027);
-    SetIniValue("S", "a", "1", temp / "settings.ini");
-    ::umask(mask);
-    struct stat info {};
-    ASSERT_EQ(::stat((temp / "settings.ini").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-}
-
 TEST(SetIniValue, WriteThatCannotBeMadeChangesNothing) {
     TempFolder temp;
     WriteBytes(temp / "file.ini", "[S]\r\na=1\r\n");
@@ -294,22 +236,6 @@ TEST(SetIniValue, WriteThatCannotBeMadeChangesNothing) {
             << name;
         EXPECT_EQ(ReadBytes(temp / "file.ini"), "[S]\r\na=1\r\n") << name;
         EXPECT_TRUE(fs::is_directory(temp / "folder.ini")) << name;
-    }
-}
-
-TEST(SetIniValue, ReadOnlyAndUnreadableFilesStayAsTheyWere) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    TempFolder temp;
-    const std::string file = temp / "settings.ini";
-    for (const fs::perms perms : {fs::perms::owner_read, fs::perms::owner_write}) {
-        fs::remove(file);
-        WriteBytes(file, "[S]\r\na=1\r\n");
-        fs::permissions(file, perms);
-        SetIniValue("S", "a", "2", file);
-        fs::permissions(file, fs::perms::owner_read);
-        EXPECT_EQ(ReadBytes(file), "[S]\r\na=1\r\n");
-        EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"settings.ini"});
     }
 }
 

@@ -3,13 +3,12 @@
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "fake_window.h"
+#include "settings_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@ using AutoErrorHandler::Abort;
 using AutoErrorHandler::Ignore;
 using AutoErrorHandler::Retry;
 using testing::FakeWindow;
+using testing::Listing;
 using testing::MainFormWindow;
 using testing::ReadBytes;
 using testing::ScriptedBox;
@@ -49,14 +49,6 @@ private:
         answers.pop_front();
     }
 };
-
-std::vector<std::string> Listing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 enum class Command { Load, Save, ConfigurationBrowse };
 
