@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "common/temp_folder.h"
+#include "platform/file_system.h"
 #include "settings_files.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST(SetIniValue, ChangesOnlyTheKeysLine) {
 TEST(SetIniValue, EveryValueComesBackAsWritten) {
     const struct {
         std::string value;
-        std::string line; // as it stands in the file
+        std::string line; // as it stands in the file, before the conversion to system text
     } cases[] = {
         {"C:\\Program Files\\Java\\bin\\java.exe", "k=C:\\Program Files\\Java\\bin\\java.exe"},
         {" lead", "k=\" lead\""},
@@ -194,7 +195,8 @@ TEST(SetIniValue, EveryValueComesBackAsWritten) {
     for (const auto& c : cases) {
         WriteBytes(file, "[S]\r\nj=0\r\nk=old\r\n");
         SetIniValue("S", "k", c.value, file);
-        EXPECT_EQ(ReadBytes(file), "[S]\r\nj=0\r\n" + c.line + "\r\n") << c.value;
+        EXPECT_EQ(ReadBytes(file), "[S]\r\nj=0\r\n" + platform::ToSystemText(c.line) + "\r\n")
+            << c.value;
         EXPECT_EQ(Lookup(file, "S", "k"), c.value) << c.value;
     }
 }
