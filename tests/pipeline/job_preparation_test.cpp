@@ -60,8 +60,9 @@ TEST(WorkFolder, IsCreatedWhenMissingAndUsedInItsShortForm) {
     CreateWorkFolderWhenMissing(work);
     EXPECT_TRUE(std::filesystem::is_directory(work));
     EXPECT_TRUE(std::filesystem::equivalent(platform::ShortPath(work), work));
-    if (style == PathStyle::Posix)
+    if (style == PathStyle::Posix) {
         EXPECT_EQ(platform::ShortPath(work), std::filesystem::canonical(work).string());
+    }
     CreateWorkFolderWhenMissing(work); // an existing folder is used as it is
     EXPECT_TRUE(std::filesystem::is_directory(work));
 }
