@@ -103,6 +103,11 @@ ControlKind KindOf(Design design) {
     }
 }
 
+// While a tool runs the window goes on handling its events: typing, the buttons, closing.
+bool RunTool(const std::string& cmdline, int32_t timeout) {
+    return ExecCmd(cmdline, timeout, [] { QCoreApplication::processEvents(); });
+}
+
 template <class W> W& As(QWidget* widget) {
     auto* control = qobject_cast<W*>(widget);
     if (control == nullptr)
@@ -114,12 +119,7 @@ template <class W> W& As(QWidget* widget) {
 
 MainForm::MainForm(MainFormServices services)
     : services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
-      conversion_(*this, ConversionServices{[](const std::string& cmdline, int32_t timeout) {
-                                                return ExecCmd(cmdline, timeout, [] {
-                                                    QCoreApplication::processEvents();
-                                                });
-                                            },
-                                            services_.EndAction}) {
+      conversion_(*this, ConversionServices{RunTool, services_.EndAction}) {
     setObjectName(kMainFormName);
     setWindowTitle(kMainFormCaption);
     setWindowIcon(ApplicationIcon());

@@ -2,6 +2,8 @@
 
 #include "common/temp_folder.h"
 #include "scripted_desktop.h"
+#include "tools/standins.h"
+#include "ui/background.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -71,6 +74,46 @@ TEST(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
     EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
     EXPECT_THAT(desktop.endActions, ElementsAre(EndAction::Suspend));
+}
+
+// The window goes on answering while a tool runs, and the steps after the tool take what was
+// typed meanwhile.
+TEST(StartTest, WhileAToolRunsTheWindowAnswersItsEvents) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "out");
+    WriteBytes(folder / "x264.vcf", "VirtualDub.audio.SetSource(1);\r\n");
+    const std::string java =
+        testing::standins::Install(testing::standins::kJava, folder.Path(), "java");
+    ScriptedDesktop desktop;
+    MainForm form(desktop.Services());
+    form.show();
+    WindowDriver window(form);
+    window.SetText("txtOutputFolder", folder / "out");
+    window.SetText("txtTitle", "Movie");
+    window.SetText("txtJavaPath", java);
+    window.SetText("txtProjectXPath", folder / "ProjectX.jar");
+    window.SetText("txtVirtualDubFolder", folder.Path().string());
+    window.SetText("txtVirtualDubConfiguration", folder / "x264.vcf");
+    for (const char* box : {"txtTop", "txtBottom", "txtLeft", "txtRight"})
+        window.SetText(box, "0");
+    window.SetText("txtARInput", "1");
+    window.SetText("txtAROutput", "1");
+    QTest::mouseClick(form.findChild<QCheckBox*>("cckRunDemultiplexing"), Qt::LeftButton, {},
+                      QPoint(6, 12));
+
+    bool typedDuringTheRun = false;
+    QTimer::singleShot(0, [&] {
+        typedDuringTheRun = std::filesystem::exists(folder / "out/Movie") &&
+                            !std::filesystem::exists(folder / "out/Movie/CommandLines.txt");
+        window.Box("txtTitle").selectAll();
+        QTest::keyClicks(&window.Box("txtTitle"), "Late");
+    });
+    form.cmdStart_Click();
+
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_TRUE(typedDuringTheRun);
+    EXPECT_NE(BackgroundColour(window.Box("txtTitle")), kAttentionColour);
+    EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("/Movie/Late.avi"));
 }
 
 } // namespace
