@@ -15,11 +15,12 @@ int main() {
                              "VirtualDub.video.filters.instance[1].Config(720,576,0);\r\n";
     std::string configuration;
     configuration.reserve(kSize + line.size());
-    while (configuration.size() < kSize) configuration += line;
+    while (configuration.size() < kSize)
+        configuration += line;
 
     const auto start = std::chrono::steady_clock::now();
-    std::string job = JobText("/home/u/out/Movie", "Movie", configuration, "10", "0", "Movie",
-                              PathStyle::Posix);
+    std::string job =
+        JobText("/home/u/out/Movie", "Movie", configuration, "10", "0", "Movie", PathStyle::Posix);
     job = ReplaceAll(job, kClippingPlaceholder, ClippingText("8", "0", "8", "0"));
     job = ReplaceAll(job, kSizePlaceholder, SizeText(704, 576));
     const auto elapsed = std::chrono::steady_clock::now() - start;

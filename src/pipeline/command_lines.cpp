@@ -4,7 +4,9 @@
 
 namespace kestrova {
 namespace {
-std::string Quoted(const std::string& text) { return '"' + text + '"'; }
+std::string Quoted(const std::string& text) {
+    return '"' + text + '"';
+}
 } // namespace
 
 std::string ProjectXCommand(const std::string& javaPath, const std::string& projectXPath,
@@ -15,12 +17,13 @@ std::string ProjectXCommand(const std::string& javaPath, const std::string& proj
     std::string line = Quoted(javaPath) + " -jar " + Quoted(projectXPath) + " -out " +
                        Quoted(workFolder) + " -name ProjectXOut -log -ini " +
                        Quoted(projectXFolder + "X.ini") + " -demux ";
-    for (const std::string& name : vobFiles) line += ' ' + Quoted(vobFolder + name);
+    for (const std::string& name : vobFiles)
+        line += ' ' + Quoted(vobFolder + name);
     return line;
 }
 
-std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder,
-                           bool mpv, PathStyle style) {
+std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder, bool mpv,
+                           PathStyle style) {
     const std::string folder = workFolder + Separator(style);
     return Quoted(dgIndexPath) + " -IF=[" + folder + (mpv ? "ProjectXOut.mpv" : "ProjectXOut.m2v") +
            "] -OM=0 -OF=[" + folder + "DGIndexOut] -EXIT -HIDE";

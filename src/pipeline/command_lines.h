@@ -14,8 +14,8 @@ std::string ProjectXCommand(const std::string& javaPath, const std::string& proj
                             const std::vector<std::string>& vobFiles, PathStyle style);
 
 // The indexer's command line for ProjectXOut.mpv (mpv true) or ProjectXOut.m2v.
-std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder,
-                           bool mpv, PathStyle style);
+std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder, bool mpv,
+                           PathStyle style);
 
 // The compressor's command line; it runs the job list in its own folder.
 std::string VirtualDubCommand(const std::string& virtualDubFolder);

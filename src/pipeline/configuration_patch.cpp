@@ -25,8 +25,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return replaced;
 }
 
-std::string ClippingText(const std::string& left, const std::string& top,
-                         const std::string& right, const std::string& bottom) {
+std::string ClippingText(const std::string& left, const std::string& top, const std::string& right,
+                         const std::string& bottom) {
     return "SetClipping(" + left + "," + top + "," + right + "," + bottom + ")";
 }
 
@@ -49,11 +49,14 @@ int32_t CroppedHeight(const std::string& top, const std::string& bottom) {
 int32_t AspectCorrectedHeight(int32_t height, const std::string& AROutput,
                               const std::string& ARInput) {
     const double input = LeadingNumber(ARInput);
-    if (input == 0) throw failures::DivisionByZero();
+    if (input == 0)
+        throw failures::DivisionByZero();
     return ToInt32(height * LeadingNumber(AROutput) / input);
 }
 
-int32_t MultipleOf4(int32_t height) { return height - height % 4; }
+int32_t MultipleOf4(int32_t height) {
+    return height - height % 4;
+}
 
 std::string SizeText(int32_t width, int32_t height) {
     return "Config(" + PlainNumberText(width) + "," + PlainNumberText(height) + ",0)";

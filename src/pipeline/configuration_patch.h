@@ -19,8 +19,8 @@ inline constexpr std::string_view kSizePlaceholder = "Config(720,576,0)";
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 // "SetClipping(left,top,right,bottom)" with the four fields exactly as typed.
-std::string ClippingText(const std::string& left, const std::string& top,
-                         const std::string& right, const std::string& bottom);
+std::string ClippingText(const std::string& left, const std::string& top, const std::string& right,
+                         const std::string& bottom);
 
 // A real number to the nearest 32-bit integer, halves to the even neighbour; Overflow outside
 // the 32-bit range.

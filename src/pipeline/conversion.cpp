@@ -21,7 +21,8 @@ Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
 
 void Conversion::cmdStart_Click() {
-    if (running_) return;
+    if (running_)
+        return;
     running_ = true;
     struct Finished {
         bool& running;
@@ -55,8 +56,8 @@ void Conversion::Run() {
         // Demultiplexing.
         proc([&] {
             const JobSettings now = job();
-            projectXCommand = ProjectXCommand(now.JavaPath, now.ProjectXPath, workFolder,
-                                              vobFolder, vobFiles, style);
+            projectXCommand = ProjectXCommand(now.JavaPath, now.ProjectXPath, workFolder, vobFolder,
+                                              vobFiles, style);
             commandList = projectXCommand;
         });
         if (proc.If([&] { return StageRuns(job().Simulate, job().RunDemultiplexing); }))
@@ -75,8 +76,8 @@ void Conversion::Run() {
         std::string scriptText;
         proc([&] {
             const JobSettings now = job();
-            scriptText = ScriptText(now.DGDecodePath, now.MpaSourcePath, workFolder, now.Audio,
-                                    style);
+            scriptText =
+                ScriptText(now.DGDecodePath, now.MpaSourcePath, workFolder, now.Audio, style);
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
@@ -95,9 +96,9 @@ void Conversion::Run() {
         configurationText.clear();
         proc([&] {
             const JobSettings now = job();
-            jobText = ReplaceAll(jobText, kClippingPlaceholder,
-                                 ClippingText(now.CropLeft, now.CropTop, now.CropRight,
-                                              now.CropBottom));
+            jobText =
+                ReplaceAll(jobText, kClippingPlaceholder,
+                           ClippingText(now.CropLeft, now.CropTop, now.CropRight, now.CropBottom));
         });
         int32_t width = 0;
         int32_t height = 0;
@@ -123,7 +124,8 @@ void Conversion::Run() {
 
         proc([&] {
             const EndAction atEnd = job().AtEnd;
-            if (atEnd != EndAction::Nothing) services_.EndAction(atEnd);
+            if (atEnd != EndAction::Nothing)
+                services_.EndAction(atEnd);
         });
     });
 }

@@ -5,7 +5,8 @@
 namespace kestrova {
 
 std::string NormalisedFolder(std::string folder, PathStyle style) {
-    if (folder.empty() || folder.back() != Separator(style)) folder.push_back(Separator(style));
+    if (folder.empty() || folder.back() != Separator(style))
+        folder.push_back(Separator(style));
     return folder;
 }
 
@@ -14,16 +15,19 @@ std::string LongWorkFolder(const std::string& normalisedOutputFolder, const std:
 }
 
 void CreateWorkFolderWhenMissing(const std::string& workFolder) {
-    if (!platform::FolderOrFileExists(workFolder)) platform::CreateFolder(workFolder);
+    if (!platform::FolderOrFileExists(workFolder))
+        platform::CreateFolder(workFolder);
 }
 
 std::vector<std::string> VOBFiles(std::string_view selection) {
     std::vector<std::string> files;
-    if (selection.empty()) return files;
+    if (selection.empty())
+        return files;
     for (;;) {
         const size_t semicolon = selection.find(';');
         files.emplace_back(selection.substr(0, semicolon));
-        if (semicolon == std::string_view::npos) return files;
+        if (semicolon == std::string_view::npos)
+            return files;
         selection.remove_prefix(semicolon + 1);
     }
 }

@@ -18,7 +18,8 @@ std::string DoubledBackslashes(const std::string& path) {
     doubled.reserve(path.size() + 8);
     for (char c : path) {
         doubled.push_back(c);
-        if (c == '\\') doubled.push_back('\\');
+        if (c == '\\')
+            doubled.push_back('\\');
     }
     return doubled;
 }

@@ -26,7 +26,7 @@ std::string AudioLine(const std::string& folder, AudioType audio) {
 std::string ScriptText(const std::string& DGDecodePath, const std::string& MpaSourcePath,
                        const std::string& WorkFolder, AudioType Audio, PathStyle style) {
     const std::string folder = WorkFolder + Separator(style);
-    return "LoadPlugin(\"" + DGDecodePath + "\")\r\n" +   //
+    return "LoadPlugin(\"" + DGDecodePath + "\")\r\n" +  //
            "LoadPlugin(\"" + MpaSourcePath + "\")\r\n" + //
            "Video=MPEG2Source(\"" + folder + "DGIndexOut.d2v\")\r\n" + AudioLine(folder, Audio) +
            "\r\nAudioDub(Video,Audio)";

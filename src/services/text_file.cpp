@@ -17,16 +17,19 @@ namespace {
 class OpenFile {
 public:
     void Open(const std::string& name, const char* mode) {
-        if (name.empty()) throw failures::BadFileName(name);
+        if (name.empty())
+            throw failures::BadFileName(name);
         file_.reset(platform::OpenFile(name, mode));
-        if (!file_) throw failures::FromErrno(errno, name);
+        if (!file_)
+            throw failures::FromErrno(errno, name);
         name_ = name;
     }
 
     std::string Read(size_t length) {
         std::string bytes(length, '\0');
         const size_t got = std::fread(bytes.data(), 1, length, Checked());
-        if (got != length && std::ferror(file_.get())) throw failures::FromErrno(errno, name_);
+        if (got != length && std::ferror(file_.get()))
+            throw failures::FromErrno(errno, name_);
         bytes.resize(got);
         return platform::FromSystemText(bytes);
     }
@@ -40,12 +43,14 @@ public:
     }
 
     void Close() {
-        if (file_ && std::fclose(file_.release()) != 0) throw failures::FromErrno(errno, name_);
+        if (file_ && std::fclose(file_.release()) != 0)
+            throw failures::FromErrno(errno, name_);
     }
 
 private:
     std::FILE* Checked() {
-        if (!file_) throw failures::BadFileName(name_);
+        if (!file_)
+            throw failures::BadFileName(name_);
         return file_.get();
     }
 
@@ -62,15 +67,18 @@ void PrintList(Procedure& proc, OpenFile& file, const std::vector<std::string>& 
     int32_t upper = kLast;
     int16_t index = 0;
     const bool enter = proc.If([&] {
-        if (list.size() > static_cast<size_t>(kLast) + 1) throw failures::Overflow();
+        if (list.size() > static_cast<size_t>(kLast) + 1)
+            throw failures::Overflow();
         upper = static_cast<int32_t>(list.size()) - 1;
         return upper >= 0;
     });
-    if (!enter) return;
+    if (!enter)
+        return;
     do {
         proc([&] { file.PrintLine(list[static_cast<size_t>(index)]); });
     } while (proc.Again([&] {
-        if (index == kLast) throw failures::Overflow();
+        if (index == kLast)
+            throw failures::Overflow();
         ++index;
         return index <= upper;
     }));
@@ -82,7 +90,8 @@ std::string ReadFile(const std::string& FileName) {
     std::string result;
     Procedure proc("MainForm", "ReadFile");
     return proc.Run(result, [&] {
-        if (proc.If([&] { return FileName.empty() || !platform::IsNormalFile(FileName); })) return;
+        if (proc.If([&] { return FileName.empty() || !platform::IsNormalFile(FileName); }))
+            return;
         size_t length = 0;
         OpenFile file;
         proc([&] { length = static_cast<size_t>(platform::FileLength(FileName)); });

@@ -18,12 +18,18 @@ Failure WithPath(int32_t number, const char* description, const std::string& pat
 }
 } // namespace
 
-Failure Overflow() { return Failure(6, "Overflow"); }
-Failure DivisionByZero() { return Failure(11, "Division by zero"); }
+Failure Overflow() {
+    return Failure(6, "Overflow");
+}
+Failure DivisionByZero() {
+    return Failure(11, "Division by zero");
+}
 Failure BadFileName(const std::string& path) {
     return WithPath(52, "Bad file name or number", path);
 }
-Failure FileNotFound(const std::string& path) { return WithPath(53, "File not found", path); }
+Failure FileNotFound(const std::string& path) {
+    return WithPath(53, "File not found", path);
+}
 Failure FileAlreadyExists(const std::string& path) {
     return WithPath(58, "File already exists", path);
 }
@@ -33,8 +39,12 @@ Failure PermissionDenied(const std::string& path) {
 Failure PathFileAccess(const std::string& path) {
     return WithPath(75, "Path/File access error", path);
 }
-Failure PathNotFound(const std::string& path) { return WithPath(76, "Path not found", path); }
-Failure InvalidPropertyValue() { return Failure(380, "Invalid property value"); }
+Failure PathNotFound(const std::string& path) {
+    return WithPath(76, "Path not found", path);
+}
+Failure InvalidPropertyValue() {
+    return Failure(380, "Invalid property value");
+}
 
 Failure FromErrno(int errorNumber, const std::string& path) {
     switch (errorNumber) {
@@ -52,10 +62,10 @@ Failure FromErrno(int errorNumber, const std::string& path) {
     case EILSEQ:
         return BadFileName(path);
     default:
-        return WithPath(75, (std::string("Path/File access error (") +
-                             std::strerror(errorNumber) + ")")
-                                .c_str(),
-                        path);
+        return WithPath(
+            75,
+            (std::string("Path/File access error (") + std::strerror(errorNumber) + ")").c_str(),
+            path);
     }
 }
 } // namespace failures

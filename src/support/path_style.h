@@ -7,6 +7,8 @@ namespace kestrova {
 // forms can be checked on any machine.
 enum class PathStyle { Windows, Posix };
 
-constexpr char Separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
+constexpr char Separator(PathStyle style) {
+    return style == PathStyle::Windows ? '\\' : '/';
+}
 
 } // namespace kestrova

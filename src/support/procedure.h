@@ -37,7 +37,8 @@ public:
         try {
             std::forward<Body>(body)();
         } catch (const Aborted& aborted) {
-            if (aborted.owner != this) throw;
+            if (aborted.owner != this)
+                throw;
         }
     }
 

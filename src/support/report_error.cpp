@@ -11,7 +11,9 @@ MessageBox& InstalledBox() {
 }
 } // namespace
 
-MessageBox InstallMessageBox(MessageBox box) { return std::exchange(InstalledBox(), std::move(box)); }
+MessageBox InstallMessageBox(MessageBox box) {
+    return std::exchange(InstalledBox(), std::move(box));
+}
 
 std::string ComposeMessage(const std::string& module, const std::string& procedure,
                            const ErrorInfo& error, int32_t line) {
@@ -20,8 +22,8 @@ std::string ComposeMessage(const std::string& module, const std::string& procedu
            ", line " + std::to_string(line) + ".";
 }
 
-int32_t ReportError(const std::string& module, const std::string& procedure,
-                    const ErrorInfo& error, int32_t line) {
+int32_t ReportError(const std::string& module, const std::string& procedure, const ErrorInfo& error,
+                    int32_t line) {
     BoxRequest request{ComposeMessage(module, procedure, error, line), kBoxTitle, error.helpFile,
                        error.helpContext};
     if (!InstalledBox()) {

@@ -44,7 +44,7 @@ std::string ComposeMessage(const std::string& module, const std::string& procedu
                            const ErrorInfo& error, int32_t line);
 
 // Tells the user about a failure at line of procedure in module; returns the answer.
-int32_t ReportError(const std::string& module, const std::string& procedure,
-                    const ErrorInfo& error, int32_t line);
+int32_t ReportError(const std::string& module, const std::string& procedure, const ErrorInfo& error,
+                    int32_t line);
 
 } // namespace kestrova::AutoErrorHandler

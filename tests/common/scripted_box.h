@@ -19,10 +19,12 @@ public:
         : answers_(std::move(answers)),
           installed_([this](const AutoErrorHandler::BoxRequest& request) {
               shown_.push_back(request);
-              if (answers_.empty()) return static_cast<int32_t>(AutoErrorHandler::Abort);
+              if (answers_.empty())
+                  return static_cast<int32_t>(AutoErrorHandler::Abort);
               const int32_t answer = answers_.front();
               answers_.pop_front();
-              if (answer == kFailInBox) throw Failure(9, "Subscript out of range");
+              if (answer == kFailInBox)
+                  throw Failure(9, "Subscript out of range");
               return answer;
           }) {}
 

@@ -19,7 +19,8 @@ public:
         const auto base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = base / ("kestrova-" + std::to_string(random() % 1000000000));
-            if (std::filesystem::create_directory(path_)) return;
+            if (std::filesystem::create_directory(path_))
+                return;
         }
         throw std::runtime_error("no temporary folder could be created");
     }

@@ -10,12 +10,13 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST(ProjectXCommand, WindowsStyle) {
-    EXPECT_EQ(ProjectXCommand(R"(C:\Java\bin\Java.exe)", R"(C:\Tools\ProjectX\ProjectX.jar)",
-                              R"(D:\OUT\MOVIE)", R"(C:\DVD\)", {"VTS_01_1.VOB", "VTS_01_2.VOB"},
-                              PathStyle::Windows),
-              R"("C:\Java\bin\Java.exe" -jar "C:\Tools\ProjectX\ProjectX.jar" -out "D:\OUT\MOVIE")"
-              R"( -name ProjectXOut -log -ini "C:\Tools\ProjectX\X.ini" -demux  "C:\DVD\VTS_01_1.VOB")"
-              R"( "C:\DVD\VTS_01_2.VOB")");
+    EXPECT_EQ(
+        ProjectXCommand(R"(C:\Java\bin\Java.exe)", R"(C:\Tools\ProjectX\ProjectX.jar)",
+                        R"(D:\OUT\MOVIE)", R"(C:\DVD\)", {"VTS_01_1.VOB", "VTS_01_2.VOB"},
+                        PathStyle::Windows),
+        R"("C:\Java\bin\Java.exe" -jar "C:\Tools\ProjectX\ProjectX.jar" -out "D:\OUT\MOVIE")"
+        R"( -name ProjectXOut -log -ini "C:\Tools\ProjectX\X.ini" -demux  "C:\DVD\VTS_01_1.VOB")"
+        R"( "C:\DVD\VTS_01_2.VOB")");
 }
 
 TEST(ProjectXCommand, EdgeCases) {
@@ -27,20 +28,37 @@ TEST(ProjectXCommand, EdgeCases) {
         std::string expectedTail; // from " -log" on
     };
     const Case cases[] = {
-        {"jar without folder gives X.ini", "ProjectX.jar", {}, PathStyle::Windows,
+        {"jar without folder gives X.ini",
+         "ProjectX.jar",
+         {},
+         PathStyle::Windows,
          R"( -log -ini "X.ini" -demux )"},
-        {"no VOB file ends in one blank", R"(C:\PX\ProjectX.jar)", {}, PathStyle::Windows,
+        {"no VOB file ends in one blank",
+         R"(C:\PX\ProjectX.jar)",
+         {},
+         PathStyle::Windows,
          R"( -log -ini "C:\PX\X.ini" -demux )"},
-        {"an empty entry is the folder alone", R"(C:\PX\ProjectX.jar)", {"a", ""},
-         PathStyle::Windows, R"( -log -ini "C:\PX\X.ini" -demux  "C:\DVD\a" "C:\DVD\")"},
-        {"posix folder of the jar", "/opt/px/ProjectX.jar", {"VTS_01_1.VOB"}, PathStyle::Posix,
+        {"an empty entry is the folder alone",
+         R"(C:\PX\ProjectX.jar)",
+         {"a", ""},
+         PathStyle::Windows,
+         R"( -log -ini "C:\PX\X.ini" -demux  "C:\DVD\a" "C:\DVD\")"},
+        {"posix folder of the jar",
+         "/opt/px/ProjectX.jar",
+         {"VTS_01_1.VOB"},
+         PathStyle::Posix,
          R"( -log -ini "/opt/px/X.ini" -demux  "C:\DVD\VTS_01_1.VOB")"},
-        {"a quote in a value is inserted unchanged", R"(C:\P"X\ProjectX.jar)", {"x\"y"},
-         PathStyle::Windows, R"( -log -ini "C:\P"X\X.ini" -demux  "C:\DVD\x"y")"},
+        {"a quote in a value is inserted unchanged",
+         R"(C:\P"X\ProjectX.jar)",
+         {"x\"y"},
+         PathStyle::Windows,
+         R"( -log -ini "C:\P"X\X.ini" -demux  "C:\DVD\x"y")"},
     };
     for (const auto& c : cases) {
-        const std::string line = ProjectXCommand("java", c.projectX, "W", R"(C:\DVD\)", c.vobs, c.style);
-        const std::string head = "\"java\" -jar \"" + c.projectX + "\" -out \"W\" -name ProjectXOut";
+        const std::string line =
+            ProjectXCommand("java", c.projectX, "W", R"(C:\DVD\)", c.vobs, c.style);
+        const std::string head =
+            "\"java\" -jar \"" + c.projectX + "\" -out \"W\" -name ProjectXOut";
         EXPECT_EQ(line, head + c.expectedTail) << c.name;
     }
 }
@@ -75,8 +93,8 @@ TEST(CommandLines, AnyTextGivesALine) {
     for (int i = 0; i < 2000; ++i) {
         for (PathStyle style : {PathStyle::Windows, PathStyle::Posix}) {
             const std::string java = text(), jar = text(), work = text();
-            EXPECT_EQ(ProjectXCommand(java, jar, work, text(), {text(), text()}, style).rfind(
-                          "\"" + java + "\" -jar \"" + jar + "\" -out \"" + work + "\"", 0),
+            EXPECT_EQ(ProjectXCommand(java, jar, work, text(), {text(), text()}, style)
+                          .rfind("\"" + java + "\" -jar \"" + jar + "\" -out \"" + work + "\"", 0),
                       0u);
             EXPECT_NE(DGIndexCommand(text(), text(), i % 2 == 0, style).find(" -EXIT -HIDE"),
                       std::string::npos);

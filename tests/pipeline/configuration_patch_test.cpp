@@ -31,24 +31,40 @@ TEST(ConfigurationPatch, CropAndSize) {
         const char* size;
     };
     const Case cases[] = {
-        {"side margins at 1:1", {"8", "0", "8", "0", "1", "1"}, "SetClipping(8,0,8,0)",
+        {"side margins at 1:1",
+         {"8", "0", "8", "0", "1", "1"},
+         "SetClipping(8,0,8,0)",
          "Config(704,576,0)"},
         {"16:15", {"0", "0", "0", "0", "16", "15"}, "SetClipping(0,0,0,0)", "Config(720,540,0)"},
-        {"574 lowered to 572", {"0", "2", "0", "0", "1", "1"}, "SetClipping(0,2,0,0)",
+        {"574 lowered to 572",
+         {"0", "2", "0", "0", "1", "1"},
+         "SetClipping(0,2,0,0)",
          "Config(720,572,0)"},
-        {"709.5 rounds to even 710", {"10.5", "0", "0", "0", "1", "1"},
-         "SetClipping(10.5,0,0,0)", "Config(710,576,0)"},
-        {"708.5 rounds to even 708", {"11.5", "0", "0", "0", "1", "1"},
-         "SetClipping(11.5,0,0,0)", "Config(708,576,0)"},
+        {"709.5 rounds to even 710",
+         {"10.5", "0", "0", "0", "1", "1"},
+         "SetClipping(10.5,0,0,0)",
+         "Config(710,576,0)"},
+        {"708.5 rounds to even 708",
+         {"11.5", "0", "0", "0", "1", "1"},
+         "SetClipping(11.5,0,0,0)",
+         "Config(708,576,0)"},
         {"empty margins", {"", "", "", "", "1", "1"}, "SetClipping(,,,)", "Config(720,576,0)"},
-        {"a blank before the number stays in the text", {" 8", "0", "0", "0", "1", "1"},
-         "SetClipping( 8,0,0,0)", "Config(712,576,0)"},
-        {"empty aspect output", {"0", "0", "0", "0", "1", ""}, "SetClipping(0,0,0,0)",
+        {"a blank before the number stays in the text",
+         {" 8", "0", "0", "0", "1", "1"},
+         "SetClipping( 8,0,0,0)",
+         "Config(712,576,0)"},
+        {"empty aspect output",
+         {"0", "0", "0", "0", "1", ""},
+         "SetClipping(0,0,0,0)",
          "Config(720,0,0)"},
-        {"negative height goes up towards zero", {"0", "300", "0", "286", "1", "1"},
-         "SetClipping(0,300,0,286)", "Config(720,-8,0)"},
-        {"the aspect is multiplied first", {"0", "1", "0", "0", "3", "1"},
-         "SetClipping(0,1,0,0)", "Config(720,192,0)"}, // 575 * 1 / 3 = 191.67 -> 192
+        {"negative height goes up towards zero",
+         {"0", "300", "0", "286", "1", "1"},
+         "SetClipping(0,300,0,286)",
+         "Config(720,-8,0)"},
+        {"the aspect is multiplied first",
+         {"0", "1", "0", "0", "3", "1"},
+         "SetClipping(0,1,0,0)",
+         "Config(720,192,0)"}, // 575 * 1 / 3 = 191.67 -> 192
     };
     for (const auto& c : cases) {
         const auto [clipping, size] = Patched(c.crop);
@@ -61,13 +77,15 @@ TEST(ConfigurationPatch, ReplacesEveryPlaceholderOnceAndExactly) {
     EXPECT_EQ(ReplaceAll("a SetClipping(10,10,10,10) b SetClipping(10,10,10,10)",
                          kClippingPlaceholder, "X"),
               "a X b X");
-    EXPECT_EQ(ReplaceAll("setclipping(10,10,10,10) SetClipping(10,10,10,10 )", kClippingPlaceholder,
-                         "X"),
-              "setclipping(10,10,10,10) SetClipping(10,10,10,10 )");
+    EXPECT_EQ(
+        ReplaceAll("setclipping(10,10,10,10) SetClipping(10,10,10,10 )", kClippingPlaceholder, "X"),
+        "setclipping(10,10,10,10) SetClipping(10,10,10,10 )");
     // Replaced text is not searched again, even when it forms a placeholder itself.
-    EXPECT_EQ(ReplaceAll("Config(720,576,0)", kSizePlaceholder, "Config(720,576,0)Config(720,576,0)"),
-              "Config(720,576,0)Config(720,576,0)");
-    EXPECT_EQ(ReplaceAll("SetClipping(10,10,10,10,10,10,10)", "10,10", "1"), "SetClipping(1,1,1,10)");
+    EXPECT_EQ(
+        ReplaceAll("Config(720,576,0)", kSizePlaceholder, "Config(720,576,0)Config(720,576,0)"),
+        "Config(720,576,0)Config(720,576,0)");
+    EXPECT_EQ(ReplaceAll("SetClipping(10,10,10,10,10,10,10)", "10,10", "1"),
+              "SetClipping(1,1,1,10)");
     EXPECT_EQ(ReplaceAll("", kSizePlaceholder, "X"), "");
 }
 

@@ -63,7 +63,8 @@ protected:
         Conversion conversion(source, {[this](const std::string& line, int32_t timeout) {
                                            EXPECT_EQ(timeout, -1);
                                            started.push_back(line);
-                                           if (duringTool) duringTool(line);
+                                           if (duringTool)
+                                               duringTool(line);
                                            return true;
                                        },
                                        [this](EndAction action) { endActions.push_back(action); }});
@@ -88,11 +89,14 @@ TEST_F(ConversionTest, SimulatedRunWritesTheThreeFilesAndStartsNothing) {
     const std::string work = Work();
     EXPECT_EQ(WorkFile("CommandLines.txt"),
               "\"/usr/bin/java\" -jar \"" + In(temp / "px", "ProjectX.jar") + "\" -out \"" + work +
-                  "\" -name ProjectXOut -log -ini \"" + In(temp / "px", "X.ini") + "\" -demux  \"" + In(temp / "dvd", "VTS_01_1.VOB") + "\" \"" +
-                  In(temp / "dvd", "VTS_01_2.VOB") + "\"\r\n"
-                  "\"/opt/dg/DGIndex.exe\" -IF=[" + In(work, "ProjectXOut.m2v") + "] -OM=0 -OF=[" +
-                  In(work, "DGIndexOut") + "] -EXIT -HIDE\r\n"
-                  "\"" + In(temp / "vd", "VirtualDub.exe") + "\" /x /r\r\n");
+                  "\" -name ProjectXOut -log -ini \"" + In(temp / "px", "X.ini") + "\" -demux  \"" +
+                  In(temp / "dvd", "VTS_01_1.VOB") + "\" \"" + In(temp / "dvd", "VTS_01_2.VOB") +
+                  "\"\r\n"
+                  "\"/opt/dg/DGIndex.exe\" -IF=[" +
+                  In(work, "ProjectXOut.m2v") + "] -OM=0 -OF=[" + In(work, "DGIndexOut") +
+                  "] -EXIT -HIDE\r\n"
+                  "\"" +
+                  In(temp / "vd", "VirtualDub.exe") + "\" /x /r\r\n");
     EXPECT_EQ(WorkFile("virtualdub.avs").substr(0, 32), "LoadPlugin(\"/opt/avs/DGDecode.dl");
     EXPECT_NE(JobList().find("SetClipping(8,0,8,0);\r\nConfig(704,576,0);\r\n"
                              "VirtualDub.video.SetRange(400,0);"),
@@ -124,7 +128,8 @@ TEST_F(ConversionTest, StagesRunUnderTheirSwitches) {
         Job().RunCompression = c.compress;
         Start();
         std::vector<std::string> programs;
-        for (const auto& line : started) programs.push_back(line.substr(0, line.find(' ')));
+        for (const auto& line : started)
+            programs.push_back(line.substr(0, line.find(' ')));
         EXPECT_EQ(programs, c.programs) << c.name;
         EXPECT_FALSE(WorkFile("CommandLines.txt").empty()) << c.name;
     }
@@ -133,7 +138,8 @@ TEST_F(ConversionTest, StagesRunUnderTheirSwitches) {
 TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
     Job().RunDemultiplexing = Job().RunReindexing = 1;
     duringTool = [this](const std::string& line) {
-        if (line.find("java") != std::string::npos) testing::WriteBytes(In(Work(), "ProjectXOut.mpv"), "");
+        if (line.find("java") != std::string::npos)
+            testing::WriteBytes(In(Work(), "ProjectXOut.mpv"), "");
     };
     Start();
     ASSERT_EQ(started.size(), 2u);

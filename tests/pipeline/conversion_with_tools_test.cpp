@@ -45,7 +45,9 @@ protected:
         job.RunDemultiplexing = job.RunReindexing = job.RunCompression = 1;
     }
 
-    std::string Work() const { return platform::ShortPath(In(temp / "out", source.Current().Title)); }
+    std::string Work() const {
+        return platform::ShortPath(In(temp / "out", source.Current().Title));
+    }
 
     void Start() {
         Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
@@ -65,11 +67,10 @@ TEST_F(ConversionWithToolsTest, EveryStageRunsOnTheOutputOfTheOneBefore) {
     const std::string work = Work();
     ASSERT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(java)[0],
-              (std::vector<std::string>{"-jar", In(temp / "px", "ProjectX.jar"), "-out", work,
-                                        "-name", "ProjectXOut", "-log", "-ini",
-                                        In(temp / "px", "X.ini"), "-demux",
-                                        In(temp / "dvd", "VTS_01_1.VOB"),
-                                        In(temp / "dvd", "VTS_01_2.VOB")}));
+              (std::vector<std::string>{
+                  "-jar", In(temp / "px", "ProjectX.jar"), "-out", work, "-name", "ProjectXOut",
+                  "-log", "-ini", In(temp / "px", "X.ini"), "-demux",
+                  In(temp / "dvd", "VTS_01_1.VOB"), In(temp / "dvd", "VTS_01_2.VOB")}));
     ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
     EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + In(work, "ProjectXOut.m2v") + "]");
     EXPECT_EQ(standins::Calls(virtualDub).size(), 1u);

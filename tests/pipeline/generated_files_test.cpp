@@ -14,7 +14,9 @@ namespace {
 using testing::ReadBytes;
 using testing::TempFolder;
 
-std::string Golden(const std::string& name) { return ReadBytes(KESTROVA_GOLDEN_DIR "/" + name); }
+std::string Golden(const std::string& name) {
+    return ReadBytes(KESTROVA_GOLDEN_DIR "/" + name);
+}
 
 // The file as the run writes it: the text and the writer's final line end.
 std::string Written(const std::string& text) {
@@ -87,8 +89,8 @@ TEST(JobText, OffsetsAreFramesOf40Milliseconds) {
 }
 
 TEST(JobText, TitlesAndPathsGoWhereTheyBelong) {
-    const std::string job = JobText(R"(D:\OUT\MOVIE)", "Header", "", "0", "0", "Saved",
-                                    PathStyle::Windows);
+    const std::string job =
+        JobText(R"(D:\OUT\MOVIE)", "Header", "", "0", "0", "Saved", PathStyle::Windows);
     EXPECT_NE(job.find("// $output \"D:\\OUT\\MOVIE\\Header.avi\"\r\n"), std::string::npos);
     EXPECT_NE(job.find("VirtualDub.SaveAVI(\"D:\\\\OUT\\\\MOVIE\\\\Saved.avi\");"),
               std::string::npos);
@@ -100,7 +102,8 @@ TEST(JobText, TitlesAndPathsGoWhereTheyBelong) {
 
 TEST(JobText, EveryByteOfTheConfigurationPassesUnchanged) {
     std::string configuration;
-    for (int byte = 0; byte < 256; ++byte) configuration.push_back(static_cast<char>(byte));
+    for (int byte = 0; byte < 256; ++byte)
+        configuration.push_back(static_cast<char>(byte));
     configuration += "\rCR only\rSetClipping(10,10,10,1)Config(720,576,1)";
     const std::string job = JobText("W", "T", configuration, "0", "0", "T", PathStyle::Windows);
     const std::string open = "VirtualDub.Open(\"W\\\\virtualdub.avs\",\"\",0);\r\n";

@@ -12,7 +12,6 @@
 #include <functional>
 #include <random>
 
-
 namespace kestrova {
 namespace {
 
@@ -27,14 +26,15 @@ TEST(NormalisedFolder, EndsInTheSeparator) {
     const Case cases[] = {
         {PathStyle::Windows, R"(C:\VOB)", R"(C:\VOB\)"},
         {PathStyle::Windows, R"(C:\VOB\)", R"(C:\VOB\)"},
-        {PathStyle::Windows, "", "\\"}, // an empty field becomes the root
+        {PathStyle::Windows, "", "\\"},               // an empty field becomes the root
         {PathStyle::Windows, "C:/VOB/", "C:/VOB/\\"}, // "/" is no separator there
         {PathStyle::Posix, "/home/u/vob", "/home/u/vob/"},
         {PathStyle::Posix, "/home/u/vob/", "/home/u/vob/"},
         {PathStyle::Posix, "", "/"},
         {PathStyle::Posix, R"(C:\VOB\)", "C:\\VOB\\/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NormalisedFolder(c.folder, c.style), c.expected) << c.folder;
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalisedFolder(c.folder, c.style), c.expected) << c.folder;
 }
 
 TEST(LongWorkFolder, IsTheOutputFolderFollowedByTheTitle) {
@@ -68,7 +68,8 @@ TEST(WorkFolder, IsCreatedWhenMissingAndUsedInItsShortForm) {
 }
 
 TEST(WorkFolder, ShortFormResolvesLinksAndDots) {
-    if (platform::NativePathStyle() == PathStyle::Windows) GTEST_SKIP() << "a POSIX short form";
+    if (platform::NativePathStyle() == PathStyle::Windows)
+        GTEST_SKIP() << "a POSIX short form";
     TempFolder temp;
     std::filesystem::create_directory(temp.Path() / "real");
     std::filesystem::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
@@ -118,7 +119,8 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
 }
 
 TEST(WorkFolder, ReadOnlyParentIsPermissionDenied) {
-    if (testing::PermissionsAreIgnored()) GTEST_SKIP() << "permissions do not keep this process out";
+    if (testing::PermissionsAreIgnored())
+        GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
     std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_read |
                                                   std::filesystem::perms::owner_exec);
@@ -135,7 +137,8 @@ TEST(JobPreparation, AnyTextGivesAResult) {
         for (PathStyle style : {PathStyle::Windows, PathStyle::Posix})
             EXPECT_EQ(NormalisedFolder(text, style).back(), Separator(style));
         size_t pieces = 0;
-        for (const auto& name : VOBFiles(text)) pieces += name.size() + 1;
+        for (const auto& name : VOBFiles(text))
+            pieces += name.size() + 1;
         EXPECT_EQ(text.empty() ? 0 : pieces - 1, text.size());
     }
 }

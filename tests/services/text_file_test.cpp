@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include "common/hidden_file.h"
 #include "common/permissions.h"
+#include <filesystem>
 
 namespace kestrova {
 namespace {
@@ -47,7 +47,8 @@ TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
 }
 
 TEST(ReadFile, AnUnreadableFileIsReportedAndAbortGivesTheEmptyText) {
-    if (testing::PermissionsAreIgnored()) GTEST_SKIP() << "permissions do not keep this process out";
+    if (testing::PermissionsAreIgnored())
+        GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
     WriteBytes(temp / "locked", "x");
     fs::permissions(temp / "locked", fs::perms::none);
@@ -82,7 +83,8 @@ TEST(WriteFile, PutsALineEndAfterEachValue) {
     };
     for (const auto& c : cases) {
         TempFolder temp;
-        if (!c.before.empty()) WriteBytes(temp / "f", c.before);
+        if (!c.before.empty())
+            WriteBytes(temp / "f", c.before);
         WriteFile(temp / "f", c.body, c.append);
         EXPECT_EQ(ReadBytes(temp / "f"), c.after) << c.name;
     }
@@ -116,10 +118,11 @@ TEST(WriteFile, AMissingFolderIsReportedWithTheLineOfTheOpen) {
         WriteFile(name, std::string("x"), false);
         ASSERT_EQ(box.Shown().size(), 3u);
         EXPECT_EQ(box.Shown()[0].text, box.Shown()[1].text);
-        EXPECT_EQ(box.Shown()[0].text.rfind("Kestrova caused error 'Path not found: " + name +
-                                                "' (76)\r\nin module MainForm procedure WriteFile, line ",
-                                            0),
-                  0u);
+        EXPECT_EQ(
+            box.Shown()[0].text.rfind("Kestrova caused error 'Path not found: " + name +
+                                          "' (76)\r\nin module MainForm procedure WriteFile, line ",
+                                      0),
+            0u);
         EXPECT_NE(box.Shown()[2].text, box.Shown()[0].text); // the print has its own line
         EXPECT_FALSE(fs::exists(name));
     }
@@ -154,7 +157,8 @@ TEST(WriteFile, AFolderCannotBeWrittenOver) {
 }
 
 TEST(WriteFile, AReadOnlyFileIsLeftAsItWas) {
-    if (testing::PermissionsAreIgnored()) GTEST_SKIP() << "permissions do not keep this process out";
+    if (testing::PermissionsAreIgnored())
+        GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
     WriteBytes(temp / "ro", "old");
     fs::permissions(temp / "ro", fs::perms::owner_read);

@@ -33,18 +33,18 @@ TEST(GetFileName, WindowsStyle) {
         {"ProjectX.jar", "DF", ""},
         {R"(\\server\share\movie.vob)", "DF", R"(\\server\share\)"},
         {R"(D:\dvd.rip\VIDEO_TS)", "N", "VIDEO_TS"},
-        {R"(D:\dvd.rip\VIDEO_TS)", "E", ""},      // the "." lies before the last "\"
+        {R"(D:\dvd.rip\VIDEO_TS)", "E", ""}, // the "." lies before the last "\"
         {R"(D:\video\.avs)", "N", ""},
         {R"(D:\video\.avs)", "E", "avs"},
         {R"(D:\video\.avs)", "NE", ".avs"},
         {R"(D:\video\archive.tar.gz)", "N", "archive.tar"},
         {R"(D:\video\archive.tar.gz)", "E", "gz"},
-        {"C:file.txt", "DF", ""},                 // no ":\", so no drive
+        {"C:file.txt", "DF", ""}, // no ":\", so no drive
         {"C:file.txt", "N", "C:file"},
         {"D:/video/clip.avi", "FN", "D:/video/clip"}, // "/" is an ordinary character here
         {"", "DFNE", ""},
-        {R"(X:\)", "D", R"(X:\)"},                // any first character makes a drive
-        {R"(é:\a)", "D", ""},                     // a two-byte first character does not
+        {R"(X:\)", "D", R"(X:\)"}, // any first character makes a drive
+        {R"(é:\a)", "D", ""},      // a two-byte first character does not
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cut(c, PathStyle::Windows), c.expected) << c.path << " [" << c.pieces << "]";
@@ -60,7 +60,7 @@ TEST(GetFileName, PosixStyle) {
         {"/", "DFNE", "/"},
         {"/home/u/dvd.rip/VIDEO_TS", "E", ""},
         {"/home/u/.avs", "NE", ".avs"},
-        {R"(C:\Tools\ProjectX.jar)", "DF", ""},   // "\" and drives mean nothing here
+        {R"(C:\Tools\ProjectX.jar)", "DF", ""}, // "\" and drives mean nothing here
         {R"(C:\Tools\ProjectX.jar)", "N", R"(C:\Tools\ProjectX)"},
         {"", "DFNE", ""},
     };

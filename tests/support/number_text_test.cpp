@@ -20,12 +20,12 @@ TEST(LeadingNumber, ReadsTheLeadingDecimalNumber) {
     const ReadCase cases[] = {
         {"12", 12},
         {"12px", 12},
-        {" 1 6", 16},          // blanks anywhere are ignored
-        {"1\t\n6", 16},        // so are tabs and line feeds
+        {" 1 6", 16},   // blanks anywhere are ignored
+        {"1\t\n6", 16}, // so are tabs and line feeds
         {"-8", -8},
         {"+8", 8},
         {"1.5", 1.5},
-        {"1,5", 1},            // the decimal point is always "."
+        {"1,5", 1}, // the decimal point is always "."
         {".5", 0.5},
         {"-.25x", -0.25},
         {"1.2.3", 1.2},
@@ -36,22 +36,26 @@ TEST(LeadingNumber, ReadsTheLeadingDecimalNumber) {
         {".", 0},
         {"1E3", 1000},
         {"1e3", 1000},
-        {"2D2", 200},          // "D" is an exponent too
+        {"2D2", 200}, // "D" is an exponent too
         {"1E+2", 100},
         {"5E-1", 0.5},
-        {"1E", 1},             // an exponent without digits is not part of the number
+        {"1E", 1}, // an exponent without digits is not part of the number
         {"1E+", 1},
         {"&H1F", 31},
         {"&hff", 255},
         {"&O17", 15},
-        {"&H", 0},             // prefix with nothing after it
+        {"&H", 0}, // prefix with nothing after it
         {"&Hxyz", 0},
         {"&O9", 0},
-        {std::string("4\0" "2", 3), 4},  // a NUL byte ends the number
-        {"\r5", 0},            // a carriage return is not ignored
-        {"1E-400", 0},         // below the smallest double
+        {std::string("4\0"
+                     "2",
+                     3),
+         4},           // a NUL byte ends the number
+        {"\r5", 0},    // a carriage return is not ignored
+        {"1E-400", 0}, // below the smallest double
     };
-    for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST(LeadingNumber, HugeValuesAreHeldAtTheLargestDouble) {
@@ -96,14 +100,16 @@ TEST(PlainNumberText, WritesNumbersForOtherPrograms) {
         {123456.789, "123456.789"},
         {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(PlainNumberText(value), text) << value;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(PlainNumberText(value), text) << value;
 }
 
 TEST(PlainNumberText, IgnoresTheLocale) {
     // A regional comma would split SetRange's two arguments into three.
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale";
     EXPECT_EQ(PlainNumberText(400.4), "400.4");
     std::setlocale(LC_ALL, saved.c_str());
 }

@@ -55,9 +55,8 @@ std::string Sample(Faults& faults, std::vector<std::string>& ran) {
         if (proc.If([&] { return ran.push_back("head"), FailWhile(faults.head), round < 0; })) {
             do {
                 proc([&] { ran.push_back("body"), result += "l"; });
-            } while (proc.Again([&] {
-                return ran.push_back("closing"), FailWhile(faults.closing), ++round < 3;
-            }));
+            } while (proc.Again(
+                [&] { return ran.push_back("closing"), FailWhile(faults.closing), ++round < 3; }));
         }
         proc([&] { ran.push_back("last"), result += "z"; });
     });
@@ -65,7 +64,8 @@ std::string Sample(Faults& faults, std::vector<std::string>& ran) {
 
 std::string Join(const std::vector<std::string>& ran) {
     std::string joined;
-    for (const auto& step : ran) joined += (joined.empty() ? "" : " ") + step;
+    for (const auto& step : ran)
+        joined += (joined.empty() ? "" : " ") + step;
     return joined;
 }
 
@@ -80,26 +80,61 @@ TEST(Procedure, AnswersDecideWhatRunsNext) {
     };
     const Case cases[] = {
         {"no failure", {}, {}, "first failing test callee head last", "abcz", 0},
-        {"retry repeats the statement", {.statement = 2}, {Retry, Retry},
-         "first failing failing failing test callee head last", "abcz", 2},
-        {"ignore goes on after it", {.statement = 1}, {Ignore},
-         "first failing test callee head last", "acz", 1},
+        {"retry repeats the statement",
+         {.statement = 2},
+         {Retry, Retry},
+         "first failing failing failing test callee head last",
+         "abcz",
+         2},
+        {"ignore goes on after it",
+         {.statement = 1},
+         {Ignore},
+         "first failing test callee head last",
+         "acz",
+         1},
         {"abort returns the result so far", {.statement = 1}, {Abort}, "first failing", "a", 1},
-        {"ignored test runs the guarded statements", {.test = 1}, {Ignore},
-         "first failing test guarded callee head last", "abgcz", 1},
-        {"retried test is tested again", {.test = 1}, {Retry},
-         "first failing test test callee head last", "abcz", 1},
-        {"retry repeats the whole call of an unprotected callee", {.callee = 1}, {Retry},
-         "first failing test callee callee head last", "abcz", 1},
-        {"ignored callee failure skips the rest of the statement", {.callee = 1}, {Ignore},
-         "first failing test callee head last", "abz", 1},
-        {"ignored loop head enters the body", {.head = 1}, {Ignore},
+        {"ignored test runs the guarded statements",
+         {.test = 1},
+         {Ignore},
+         "first failing test guarded callee head last",
+         "abgcz",
+         1},
+        {"retried test is tested again",
+         {.test = 1},
+         {Retry},
+         "first failing test test callee head last",
+         "abcz",
+         1},
+        {"retry repeats the whole call of an unprotected callee",
+         {.callee = 1},
+         {Retry},
+         "first failing test callee callee head last",
+         "abcz",
+         1},
+        {"ignored callee failure skips the rest of the statement",
+         {.callee = 1},
+         {Ignore},
+         "first failing test callee head last",
+         "abz",
+         1},
+        {"ignored loop head enters the body",
+         {.head = 1},
+         {Ignore},
          "first failing test callee head body closing body closing body closing last",
-         "abclllz", 1},
-        {"ignored closing test leaves the loop", {.head = 1, .closing = 1}, {Ignore, Ignore},
-         "first failing test callee head body closing last", "abclz", 2},
-        {"abort in a loop", {.head = 1, .closing = 1}, {Ignore, Abort},
-         "first failing test callee head body closing", "abcl", 2},
+         "abclllz",
+         1},
+        {"ignored closing test leaves the loop",
+         {.head = 1, .closing = 1},
+         {Ignore, Ignore},
+         "first failing test callee head body closing last",
+         "abclz",
+         2},
+        {"abort in a loop",
+         {.head = 1, .closing = 1},
+         {Ignore, Abort},
+         "first failing test callee head body closing",
+         "abcl",
+         2},
     };
     for (const auto& c : cases) {
         ScriptedBox box(c.answers);

@@ -15,15 +15,23 @@ TEST(ReportError, ComposesTheTwoLineMessage) {
         const char* expected;
     };
     const Case cases[] = {
-        {"ordinary", {76, "Path not found", "Kestrova", "", 0}, 12,
+        {"ordinary",
+         {76, "Path not found", "Kestrova", "", 0},
+         12,
          "Kestrova caused error 'Path not found' (76)\r\nin module MainForm procedure WriteFile, "
          "line 12."},
-        {"empty description", {5, "", "Kestrova", "", 0}, 3,
+        {"empty description",
+         {5, "", "Kestrova", "", 0},
+         3,
          "Kestrova caused error '' (5)\r\nin module MainForm procedure WriteFile, line 3."},
-        {"negative number", {-2147221504, "Automation", "Other", "", 0}, 7,
+        {"negative number",
+         {-2147221504, "Automation", "Other", "", 0},
+         7,
          "Other caused error 'Automation' (-2147221504)\r\nin module MainForm procedure "
          "WriteFile, line 7."},
-        {"multi-digit line", {6, "Overflow", "Kestrova", "", 0}, 10432,
+        {"multi-digit line",
+         {6, "Overflow", "Kestrova", "", 0},
+         10432,
          "Kestrova caused error 'Overflow' (6)\r\nin module MainForm procedure WriteFile, line "
          "10432."},
     };

@@ -16,7 +16,8 @@ namespace {
 
 std::string LastComponent(const std::string& path) {
     size_t end = path.find_last_not_of('/');
-    if (end == std::string::npos) return {};
+    if (end == std::string::npos)
+        return {};
     size_t start = path.rfind('/', end);
     start = start == std::string::npos ? 0 : start + 1;
     return path.substr(start, end - start + 1);
@@ -33,7 +34,9 @@ bool StatOf(const std::string& path, struct stat& info) {
 
 } // namespace
 
-PathStyle NativePathStyle() { return PathStyle::Posix; }
+PathStyle NativePathStyle() {
+    return PathStyle::Posix;
+}
 
 bool FolderOrFileExists(const std::string& path) {
     struct stat info {};
@@ -53,7 +56,8 @@ bool FileExists(const std::string& path) {
 
 uint64_t FileLength(const std::string& path) {
     struct stat info {};
-    if (!StatOf(path, info)) throw failures::FromErrno(errno, path);
+    if (!StatOf(path, info))
+        throw failures::FromErrno(errno, path);
     return static_cast<uint64_t>(info.st_size);
 }
 
@@ -61,27 +65,36 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
 }
 
-std::string FromSystemText(std::string_view bytes) { return std::string(bytes); }
-std::string ToSystemText(std::string_view text) { return std::string(text); }
+std::string FromSystemText(std::string_view bytes) {
+    return std::string(bytes);
+}
+std::string ToSystemText(std::string_view text) {
+    return std::string(text);
+}
 
 void CreateFolder(const std::string& path) {
-    if (path.empty()) throw failures::BadFileName(path);
-    if (::mkdir(path.c_str(), 0777) != 0) throw failures::FromErrno(errno, path);
+    if (path.empty())
+        throw failures::BadFileName(path);
+    if (::mkdir(path.c_str(), 0777) != 0)
+        throw failures::FromErrno(errno, path);
 }
 
 std::string ShortPath(const std::string& folder) {
     struct stat info {};
-    if (!StatOf(folder, info) || !S_ISDIR(info.st_mode)) throw failures::PathNotFound(folder);
+    if (!StatOf(folder, info) || !S_ISDIR(info.st_mode))
+        throw failures::PathNotFound(folder);
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr),
                                                          &std::free);
-    if (!resolved) throw failures::FromErrno(errno, folder);
+    if (!resolved)
+        throw failures::FromErrno(errno, folder);
     return resolved.get();
 }
 
 std::string ProgramFolder() {
     std::string buffer(PATH_MAX, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length <= 0) return ".";
+    if (length <= 0)
+        return ".";
     buffer.resize(static_cast<size_t>(length));
     const size_t slash = buffer.rfind('/');
     return slash == 0 ? "/" : buffer.substr(0, slash);
@@ -96,12 +109,16 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
         void operator()(DIR* dir) const { ::closedir(dir); }
     };
     std::unique_ptr<DIR, Closer> dir(::opendir(folder.c_str()));
-    if (!dir) return names;
+    if (!dir)
+        return names;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name[0] == '.') continue;
-        if (::fnmatch(wildcard.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) != 0) continue;
-        if (IsNormalFile(folder + name)) names.push_back(name);
+        if (name[0] == '.')
+            continue;
+        if (::fnmatch(wildcard.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) != 0)
+            continue;
+        if (IsNormalFile(folder + name))
+            names.push_back(name);
     }
     return names;
 }

@@ -15,7 +15,8 @@ using win32::Wide;
 constexpr DWORD kUnseen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 DWORD AttributesOf(const std::string& path) {
-    if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+    if (path.empty())
+        return INVALID_FILE_ATTRIBUTES;
     return ::GetFileAttributesW(Wide(path).c_str());
 }
 
@@ -41,7 +42,9 @@ Failure FromLastError(DWORD error, const std::string& path) {
 
 } // namespace
 
-PathStyle NativePathStyle() { return PathStyle::Windows; }
+PathStyle NativePathStyle() {
+    return PathStyle::Windows;
+}
 
 bool FolderOrFileExists(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
@@ -70,11 +73,16 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
     return ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
 }
 
-std::string FromSystemText(std::string_view bytes) { return win32::Utf8FromAnsi(bytes); }
-std::string ToSystemText(std::string_view text) { return win32::Ansi(text); }
+std::string FromSystemText(std::string_view bytes) {
+    return win32::Utf8FromAnsi(bytes);
+}
+std::string ToSystemText(std::string_view text) {
+    return win32::Ansi(text);
+}
 
 void CreateFolder(const std::string& path) {
-    if (path.empty()) throw failures::BadFileName(path);
+    if (path.empty())
+        throw failures::BadFileName(path);
     if (!::CreateDirectoryW(Wide(path).c_str(), nullptr))
         throw FromLastError(::GetLastError(), path);
 }
@@ -85,10 +93,12 @@ std::string ShortPath(const std::string& folder) {
         throw failures::PathNotFound(folder);
     const std::wstring wide = Wide(folder);
     const DWORD size = ::GetShortPathNameW(wide.c_str(), nullptr, 0);
-    if (size == 0) throw FromLastError(::GetLastError(), folder);
+    if (size == 0)
+        throw FromLastError(::GetLastError(), folder);
     std::wstring shortPath(size, L'\0');
     const DWORD written = ::GetShortPathNameW(wide.c_str(), shortPath.data(), size);
-    if (written == 0 || written >= size) throw FromLastError(::GetLastError(), folder);
+    if (written == 0 || written >= size)
+        throw FromLastError(::GetLastError(), folder);
     shortPath.resize(written);
     return Utf8(shortPath);
 }
@@ -98,7 +108,8 @@ std::string ProgramFolder() {
     for (;;) {
         const DWORD length =
             ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return ".";
+        if (length == 0)
+            return ".";
         if (length < buffer.size()) {
             buffer.resize(length);
             break;
@@ -112,7 +123,8 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
     HANDLE search = ::FindFirstFileW(Wide(pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
     do {
         if ((found.dwFileAttributes & (kUnseen | FILE_ATTRIBUTE_DIRECTORY)) == 0)
             names.push_back(Utf8(found.cFileName));

@@ -6,6 +6,8 @@
 
 namespace kestrova::platform {
 
-void SetSuspendState(bool hibernate) { ::SetSuspendState(hibernate, FALSE, FALSE); }
+void SetSuspendState(bool hibernate) {
+    ::SetSuspendState(hibernate, FALSE, FALSE);
+}
 
 } // namespace kestrova::platform

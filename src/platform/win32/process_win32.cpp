@@ -14,7 +14,9 @@ Process::Process() = default;
 
 // Windows keeps no zombies: a process that is dropped unreleased only keeps its handles open
 // until they are closed here.
-Process::~Process() { Release(); }
+Process::~Process() {
+    Release();
+}
 
 bool Process::Start(const std::string& cmdline) {
     Release();
@@ -25,14 +27,16 @@ bool Process::Start(const std::string& cmdline) {
     PROCESS_INFORMATION information{};
     ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
                      nullptr, &startup, &information);
-    if (information.hProcess == nullptr) return false;
+    if (information.hProcess == nullptr)
+        return false;
     handles_ = std::make_unique<Handles>();
     handles_->information = information;
     return true;
 }
 
 int16_t Process::Poll() {
-    if (!handles_) return kWaitFailed;
+    if (!handles_)
+        return kWaitFailed;
     switch (::WaitForSingleObject(handles_->information.hProcess, 0)) {
     case WAIT_OBJECT_0:
         return kWaitEnded;
@@ -44,16 +48,20 @@ int16_t Process::Poll() {
 }
 
 void Process::Terminate() {
-    if (handles_) ::TerminateProcess(handles_->information.hProcess, 0);
+    if (handles_)
+        ::TerminateProcess(handles_->information.hProcess, 0);
 }
 
 void Process::Release() {
-    if (!handles_) return;
+    if (!handles_)
+        return;
     ::CloseHandle(handles_->information.hProcess);
     ::CloseHandle(handles_->information.hThread);
     handles_.reset();
 }
 
-void Pause(int32_t milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
+void Pause(int32_t milliseconds) {
+    ::Sleep(static_cast<DWORD>(milliseconds));
+}
 
 } // namespace kestrova::platform

@@ -21,7 +21,8 @@ public:
     bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return handle_; }
     bool Close() {
-        if (!Valid()) return true;
+        if (!Valid())
+            return true;
         return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
     }
 
@@ -46,13 +47,16 @@ std::optional<std::string> Read(const std::string& path) {
     Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return std::nullopt;
+    if (!file.Valid())
+        return std::nullopt;
     std::string text;
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
-        if (got == 0) return text;
+        if (!::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr))
+            return std::nullopt;
+        if (got == 0)
+            return text;
         text.append(buffer, got);
     }
 }
@@ -63,19 +67,20 @@ void Replace(const std::string& path, std::string_view text) {
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return;
-    const std::wstring temporary = target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
+    const std::wstring temporary =
+        target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
     Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return;
+    if (!file.Valid())
+        return;
     bool written = WriteAll(file.Get(), text);
     written = file.Close() && written;
     // Replacing by a move keeps a crash from leaving half a file behind; the old file's
     // attributes go over to the new one.
     if (written && attributes != INVALID_FILE_ATTRIBUTES)
         ::SetFileAttributesW(temporary.c_str(), attributes);
-    if (!written ||
-        !::MoveFileExW(temporary.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!written || !::MoveFileExW(temporary.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         ::DeleteFileW(temporary.c_str());
 }
 
