@@ -17,12 +17,12 @@ namespace {
 class OpenFile {
 public:
     void Open(const std::string& name, const char* mode) {
+        name_ = name;
         if (name.empty())
             throw failures::BadFileName(name);
         file_.reset(platform::OpenFile(name, mode));
         if (!file_)
             throw failures::FromErrno(errno, name);
-        name_ = name;
     }
 
     std::string Read(size_t length) {

@@ -14,6 +14,8 @@ Failure::Failure(int32_t number, std::string description)
 namespace failures {
 namespace {
 Failure WithPath(int32_t number, const char* description, const std::string& path) {
+    if (path.empty())
+        return Failure(number, description);
     return Failure(number, std::string(description) + ": " + path);
 }
 } // namespace

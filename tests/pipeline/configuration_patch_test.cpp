@@ -61,10 +61,6 @@ TEST(ConfigurationPatch, CropAndSize) {
          {"0", "300", "0", "286", "1", "1"},
          "SetClipping(0,300,0,286)",
          "Config(720,-8,0)"},
-        {"the aspect is multiplied first",
-         {"0", "1", "0", "0", "3", "1"},
-         "SetClipping(0,1,0,0)",
-         "Config(720,192,0)"}, // 575 * 1 / 3 = 191.67 -> 192
     };
     for (const auto& c : cases) {
         const auto [clipping, size] = Patched(c.crop);
@@ -105,6 +101,8 @@ TEST(ConfigurationPatch, FailingSteps) {
     EXPECT_EQ(FailureNumber([] { ResizeWidth("-3E9", "0"); }), 6);
     EXPECT_EQ(FailureNumber([] { CroppedHeight("1E300", "0"); }), 6);
     EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1E10", "1"); }), 6);
+    // The multiplication comes first: dividing first would have kept the height.
+    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1E308", "1E308"); }), 6);
     EXPECT_EQ(FailureNumber([] { ToInt32(2147483647.5); }), 6); // rounds to 2^31
     EXPECT_EQ(ToInt32(2147483647.4), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(ToInt32(-2147483648.0), std::numeric_limits<int32_t>::min());

@@ -176,6 +176,34 @@ TEST_F(ConversionTest, ValuesChangedWhileAToolRunsAreTakenByLaterSteps) {
     EXPECT_EQ(endActions, std::vector<EndAction>{EndAction::Hibernate});
 }
 
+TEST_F(ConversionTest, FoldersAreTakenOnceAtTheStartAndSwitchesAtEachStage) {
+    Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
+    fs::create_directories(temp.Path() / "other");
+    duringTool = [this](const std::string&) {
+        Job().OutputFolder = temp / "other";
+        Job().VirtualDubFolder = temp / "other";
+        Job().Title = "Renamed";
+        Job().Simulate = 1;
+    };
+    Start();
+    EXPECT_EQ(started.size(), 1u); // simulation switched on during the first tool
+    EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
+    EXPECT_TRUE(fs::exists(temp / "vd/VirtualDub.jobs"));
+    EXPECT_TRUE(fs::is_empty(temp / "other"));
+    // The AVI is named after the title as it reads when the job list is written.
+    EXPECT_NE(JobList().find("// $output \"" + In(Work(), "Renamed.avi") + "\""), std::string::npos);
+}
+
+TEST_F(ConversionTest, AnEmptyTitleMakesTheOutputFolderTheWorkFolder) {
+    Job().Title = "";
+    Start();
+    const std::string out = platform::ShortPath(temp / "out");
+    EXPECT_NE(ReadBytes(In(out, "CommandLines.txt")).find(" -out \"" + out + "\" -name"),
+              std::string::npos);
+    EXPECT_NE(JobList().find("VirtualDub.SaveAVI(\"" + DoubledBackslashes(In(out, ".avi")) + "\");"),
+              std::string::npos);
+}
+
 TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
     Job().RunDemultiplexing = Job().RunCompression = 1;
     int nested = 0;

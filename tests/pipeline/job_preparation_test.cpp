@@ -119,17 +119,19 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
 }
 
 TEST(WorkFolder, ReadOnlyParentIsPermissionDenied) {
-    if (testing::PermissionsAreIgnored())
-        GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
-    std::filesystem::permissions(temp.Path(), std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_exec);
-    EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(temp / "Movie"); }), 70);
+    testing::WherePermissionsBind(temp, [](const std::filesystem::path& folder) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+        EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing((folder / "Movie").string()); }),
+                  70);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    });
 }
 
 TEST(JobPreparation, AnyTextGivesAResult) {
     std::mt19937 random(3);
-    const std::string alphabet = "ab;\\/:. \"\0";
+    const std::string alphabet("ab;\\/:. \"\0", 10);
     for (int i = 0; i < 3000; ++i) {
         std::string text;
         for (int j = static_cast<int>(random() % 16); j > 0; --j)

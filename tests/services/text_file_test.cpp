@@ -47,18 +47,22 @@ TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
 }
 
 TEST(ReadFile, AnUnreadableFileIsReportedAndAbortGivesTheEmptyText) {
-    if (testing::PermissionsAreIgnored())
-        GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
-    WriteBytes(temp / "locked", "x");
-    fs::permissions(temp / "locked", fs::perms::none);
-    ScriptedBox box({Retry, Ignore, Abort});
-    // Retry opens again, Ignore goes on to the read, which fails too; Abort ends it.
-    EXPECT_EQ(ReadFile(temp / "locked"), "");
-    ASSERT_EQ(box.Shown().size(), 3u);
-    EXPECT_NE(box.Shown()[0].text.find("'Permission denied"), std::string::npos);
-    EXPECT_NE(box.Shown()[2].text.find("(52)"), std::string::npos);
-    EXPECT_NE(box.Shown()[2].text.find("procedure ReadFile"), std::string::npos);
+    testing::WherePermissionsBind(temp, [](const fs::path& folder) {
+        const std::string locked = (folder / "locked").string();
+        WriteBytes(locked, "x");
+        fs::permissions(locked, fs::perms::none);
+        ScriptedBox box({Retry, Ignore, Abort});
+        // Retry opens again, Ignore goes on to the read, which fails too; Abort ends it.
+        EXPECT_EQ(ReadFile(locked), "");
+        ASSERT_EQ(box.Shown().size(), 3u);
+        EXPECT_NE(box.Shown()[0].text.find("'Permission denied: " + locked + "' (70)"),
+                  std::string::npos);
+        EXPECT_EQ(box.Shown()[0].text, box.Shown()[1].text);
+        EXPECT_NE(box.Shown()[2].text.find("'Bad file name or number: " + locked + "' (52)"),
+                  std::string::npos);
+        EXPECT_NE(box.Shown()[2].text.find("procedure ReadFile"), std::string::npos);
+    });
 }
 
 TEST(WriteFile, PutsALineEndAfterEachValue) {
@@ -124,6 +128,8 @@ TEST(WriteFile, AMissingFolderIsReportedWithTheLineOfTheOpen) {
                                       0),
             0u);
         EXPECT_NE(box.Shown()[2].text, box.Shown()[0].text); // the print has its own line
+        EXPECT_NE(box.Shown()[2].text.find("'Bad file name or number: " + name + "' (52)"),
+                  std::string::npos);
         EXPECT_FALSE(fs::exists(name));
     }
     {
@@ -142,7 +148,7 @@ TEST(WriteFile, AMissingFolderIsReportedWithTheLineOfTheOpen) {
         ScriptedBox box({Abort});
         WriteFile("", std::string("x"), false); // an empty name fails at the open
         EXPECT_EQ(box.Shown().size(), 1u);
-        EXPECT_NE(box.Shown()[0].text.find("(52)"), std::string::npos);
+        EXPECT_NE(box.Shown()[0].text.find("'Bad file name or number' (52)"), std::string::npos);
     }
 }
 
@@ -157,15 +163,18 @@ TEST(WriteFile, AFolderCannotBeWrittenOver) {
 }
 
 TEST(WriteFile, AReadOnlyFileIsLeftAsItWas) {
-    if (testing::PermissionsAreIgnored())
-        GTEST_SKIP() << "permissions do not keep this process out";
     TempFolder temp;
-    WriteBytes(temp / "ro", "old");
-    fs::permissions(temp / "ro", fs::perms::owner_read);
-    ScriptedBox box({Abort});
-    WriteFile(temp / "ro", std::string("new"), false);
-    EXPECT_EQ(box.Shown().size(), 1u);
-    EXPECT_EQ(ReadBytes(temp / "ro"), "old");
+    testing::WherePermissionsBind(temp, [](const fs::path& folder) {
+        const std::string readOnly = (folder / "ro").string();
+        WriteBytes(readOnly, "old");
+        fs::permissions(readOnly, fs::perms::owner_read);
+        ScriptedBox box({Ignore, Abort});
+        WriteFile(readOnly, std::string("new"), false);
+        ASSERT_EQ(box.Shown().size(), 2u); // the open, then the print
+        EXPECT_NE(box.Shown()[0].text.find("'Permission denied: " + readOnly + "' (70)"),
+                  std::string::npos);
+        EXPECT_EQ(ReadBytes(readOnly), "old");
+    });
 }
 
 } // namespace

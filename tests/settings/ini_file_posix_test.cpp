@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include "common/permissions.h"
 #include "common/temp_folder.h"
 #include "settings_files.h"
 
@@ -23,7 +24,6 @@ using testing::TempFolder;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
 
-constexpr const char* kRootSkip = "file permissions do not bind the superuser";
 
 TEST(SetIniValue, KeepsPermissionsAndLinks) {
     TempFolder temp;
@@ -50,28 +50,29 @@ TEST(SetIniValue, NewFileFollowsTheFileCreationMask) {
 }
 
 TEST(SetIniValue, ReadOnlyAndUnreadableFilesStayAsTheyWere) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << kRootSkip;
     TempFolder temp;
-    const std::string file = temp / "settings.ini";
-    for (const fs::perms perms : {fs::perms::owner_read, fs::perms::owner_write}) {
-        fs::remove(file);
-        WriteBytes(file, "[S]\r\na=1\r\n");
-        fs::permissions(file, perms);
-        SetIniValue("S", "a", "2", file);
-        fs::permissions(file, fs::perms::owner_read);
-        EXPECT_EQ(ReadBytes(file), "[S]\r\na=1\r\n");
-        EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{"settings.ini"});
-    }
+    testing::WherePermissionsBind(temp, [](const fs::path& folder) {
+        const std::string file = (folder / "settings.ini").string();
+        for (const fs::perms perms : {fs::perms::owner_read, fs::perms::owner_write}) {
+            fs::remove(file);
+            WriteBytes(file, "[S]\r\na=1\r\n");
+            fs::permissions(file, perms);
+            SetIniValue("S", "a", "2", file);
+            fs::permissions(file, fs::perms::owner_read);
+            EXPECT_EQ(ReadBytes(file), "[S]\r\na=1\r\n");
+            EXPECT_EQ(Listing(folder), std::vector<std::string>{"settings.ini"});
+        }
+    });
 }
 
 TEST(GetIniValue, UnreadableFileHoldsNoKey) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << kRootSkip;
     TempFolder temp;
-    WriteBytes(temp / "locked.ini", "[S]\r\nk=1\r\n");
-    fs::permissions(temp / "locked.ini", fs::perms::none);
-    EXPECT_EQ(Lookup(temp / "locked.ini", "S", "k"), std::nullopt);
+    testing::WherePermissionsBind(temp, [](const fs::path& folder) {
+        const std::string locked = (folder / "locked.ini").string();
+        WriteBytes(locked, "[S]\r\nk=1\r\n");
+        fs::permissions(locked, fs::perms::none);
+        EXPECT_EQ(Lookup(locked, "S", "k"), std::nullopt);
+    });
 }
 
 } // namespace

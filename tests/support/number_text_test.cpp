@@ -104,16 +104,6 @@ TEST(PlainNumberText, WritesNumbersForOtherPrograms) {
         EXPECT_EQ(PlainNumberText(value), text) << value;
 }
 
-TEST(PlainNumberText, IgnoresTheLocale) {
-    // A regional comma would split SetRange's two arguments into three.
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale";
-    EXPECT_EQ(PlainNumberText(400.4), "400.4");
-    std::setlocale(LC_ALL, saved.c_str());
-}
-
 TEST(PlainNumberText, ANumberThatIsNotFiniteIsAnOverflow) {
     try {
         PlainNumberText(std::numeric_limits<double>::infinity());

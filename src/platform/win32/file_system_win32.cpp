@@ -100,6 +100,10 @@ std::string ShortPath(const std::string& folder) {
     if (written == 0 || written >= size)
         throw FromLastError(::GetLastError(), folder);
     shortPath.resize(written);
+    // Names are joined to the work folder with a separator of their own, and a closing "\"
+    // before a quote would escape it on the tools' command lines; only a drive root keeps it.
+    while (shortPath.size() > 3 && shortPath.back() == L'\\')
+        shortPath.pop_back();
     return Utf8(shortPath);
 }
 
