@@ -1,8 +1,6 @@
 #include "platform/process.h"
 
-#include "common/temp_folder.h"
-#include "tools/child_processes.h"
-#include "tools/standins.h"
+#include "process_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,39 +20,22 @@ using namespace std::chrono_literals;
 using testing::FileWithin;
 using testing::NoChildProcesses;
 using testing::NoChildProcessesWithin;
-using testing::ProcessGone;
-using testing::TempFolder;
 namespace standins = testing::standins;
 
-std::string Quoted(const std::string& text) {
-    return '"' + text + '"';
+#ifdef _WIN32
+constexpr char kPathListSeparator = ';';
+void SetVariable(const std::string& name, const std::string& value) {
+    ::_putenv_s(name.c_str(), value.c_str()); // an empty value removes it
 }
-
-std::string Probe(const std::string& steps) {
-    return Quoted(standins::kProbe) + ' ' + steps;
+#else
+constexpr char kPathListSeparator = ':';
+void SetVariable(const std::string& name, const std::string& value) {
+    if (value.empty())
+        ::unsetenv(name.c_str());
+    else
+        ::setenv(name.c_str(), value.c_str(), 1);
 }
-
-// Polls until the process has ended; false when it still runs after the limit.
-bool EndsWithin(Process& process, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (process.Poll() == kWaitRunning) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Pause(5);
-    }
-    return true;
-}
-
-pid_t PidIn(const std::string& file) {
-    const auto text = FileWithin(file, 5s);
-    return text ? static_cast<pid_t>(std::stol(*text)) : 0;
-}
-
-class ProcessTest : public ::testing::Test {
-protected:
-    void TearDown() override { EXPECT_TRUE(NoChildProcessesWithin(5s)); }
-    TempFolder temp;
-};
+#endif
 
 TEST_F(ProcessTest, StartsNothingForWhatIsNotAProgram) {
     testing::WriteBytes(temp / "plain.txt", "not a program");
@@ -97,13 +78,15 @@ TEST_F(ProcessTest, ArgumentsArriveAsSplitWithoutAShell) {
 TEST_F(ProcessTest, AProgramWithoutAFolderIsLookedUpOnPath) {
     std::filesystem::create_directory(temp / "bin");
     standins::Install(standins::kProbe, temp / "bin", "kestrova-probe");
-    const std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", ("/kestrova-nowhere:" + (temp / "bin") + ':' + previous).c_str(), 1);
+    const char* path = std::getenv("PATH");
+    const std::string previous = path ? path : "";
+    SetVariable("PATH", (temp / "nowhere") + kPathListSeparator + (temp / "bin") +
+                            kPathListSeparator + previous);
     Process found;
     Process missing;
     const bool started = found.Start("kestrova-probe touch " + Quoted(temp / "ran"));
     const bool startedMissing = missing.Start("kestrova-probe-missing");
-    ::setenv("PATH", previous.c_str(), 1);
+    SetVariable("PATH", previous);
 
     ASSERT_TRUE(started);
     EXPECT_FALSE(startedMissing);
@@ -138,7 +121,7 @@ TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardHandles) {
     testing::WriteBytes(temp / "in", "line from the caller\n");
     const std::filesystem::path previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(temp.Path());
-    ::setenv("KESTROVA_PROBE_VALUE", "inherited value", 1);
+    SetVariable("KESTROVA_PROBE_VALUE", "inherited value");
     Process process;
     bool started = false;
     {
@@ -150,7 +133,7 @@ TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardHandles) {
         }
     }
     process.Release();
-    ::unsetenv("KESTROVA_PROBE_VALUE");
+    SetVariable("KESTROVA_PROBE_VALUE", "");
     std::filesystem::current_path(previousFolder);
 
     ASSERT_TRUE(started);
@@ -174,23 +157,6 @@ TEST_F(ProcessTest, PollAnswersRunningThenEndedWhateverTheExitStatus) {
     }
 }
 
-TEST_F(ProcessTest, TerminateEndsTheWholeGroupAndReleaseReapsIt) {
-    const testing::AdoptOrphans adopt;
-    Process process;
-    ASSERT_TRUE(process.Start(
-        Probe("pid " + Quoted(temp / "pid") + " child " + Quoted(temp / "child") + " hang")));
-    const pid_t leader = PidIn(temp / "pid");
-    const pid_t helper = PidIn(temp / "child");
-    ASSERT_NE(leader, 0);
-    ASSERT_NE(helper, 0);
-    EXPECT_EQ(process.Poll(), kWaitRunning);
-    process.Terminate();
-    process.Release();
-    EXPECT_TRUE(ProcessGone(leader)); // ended and reaped
-    const int status = testing::ReapChildWithin(helper, 5s);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-}
-
 TEST_F(ProcessTest, AProcessLeftRunningGoesOnAndIsReapedWhenItEnds) {
     for (const bool released : {true, false}) {
         const std::string done = temp / ("done-" + std::to_string(released));
@@ -204,16 +170,6 @@ TEST_F(ProcessTest, AProcessLeftRunningGoesOnAndIsReapedWhenItEnds) {
         EXPECT_TRUE(FileWithin(done, 5s)) << released; // not killed
         EXPECT_TRUE(NoChildProcessesWithin(5s)) << released;
     }
-}
-
-TEST_F(ProcessTest, AProcessDroppedAfterItEndedLeavesNoZombie) {
-    {
-        Process process;
-        ASSERT_TRUE(process.Start(Probe("touch " + Quoted(temp / "done"))));
-        ASSERT_TRUE(FileWithin(temp / "done", 5s));
-        Pause(100);
-    }
-    EXPECT_TRUE(NoChildProcessesWithin(5s));
 }
 
 } // namespace

@@ -1,18 +1,13 @@
 #include "services/exec_cmd.h"
 
-#include "common/scripted_box.h"
-#include "common/temp_folder.h"
+#include "exec_cmd_fixture.h"
 #include "support/error_info.h"
 #include "support/report_error.h"
-#include "tools/child_processes.h"
-#include "tools/standins.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,51 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FileWithin;
 using testing::ProcessGone;
-using testing::ScriptedBox;
-using testing::TempFolder;
-namespace standins = testing::standins;
-
-std::string Quoted(const std::string& text) {
-    return '"' + text + '"';
-}
-
-std::string Probe(const std::string& steps) {
-    return Quoted(standins::kProbe) + ' ' + steps;
-}
-
-struct Outcome {
-    bool result = false;
-    int dispatches = 0;
-    std::chrono::milliseconds elapsed{};
-};
-
-// Runs cmdline through ExecCmd, counting the event dispatches; onDispatch gets the number of
-// the dispatch (1 first).
-Outcome Exec(const std::string& cmdline, int32_t Timeout,
-             const std::function<void(int)>& onDispatch = nullptr) {
-    Outcome outcome;
-    const auto start = std::chrono::steady_clock::now();
-    outcome.result = ExecCmd(cmdline, Timeout, [&] {
-        ++outcome.dispatches;
-        if (onDispatch)
-            onDispatch(outcome.dispatches);
-    });
-    outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    return outcome;
-}
-
-pid_t PidIn(const std::string& file) {
-    const auto text = FileWithin(file, 5s);
-    return text ? static_cast<pid_t>(std::stol(*text)) : 0;
-}
-
-class ExecCmdTest : public ::testing::Test {
-protected:
-    void TearDown() override { EXPECT_TRUE(testing::NoChildProcessesWithin(5s)); }
-    TempFolder temp;
-    ScriptedBox box;
-};
+using testing::ProcessIdIn;
 
 TEST_F(ExecCmdTest, WhatCannotBeStartedIsFalseAtOnce) {
     testing::WriteBytes(temp / "plain.txt", "not a program");
@@ -110,33 +61,20 @@ TEST_F(ExecCmdTest, WithoutALimitItWaitsForTheEnd) {
     }
 }
 
-TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReaped) {
+TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReleased) {
     for (const int32_t timeout : {1, 3}) {
         const std::string pidFile = temp / ("pid" + std::to_string(timeout));
-        pid_t pid = 0;
+        testing::ProcessId pid = 0;
         const Outcome outcome =
             Exec(Probe("pid " + Quoted(pidFile) + " hang"), timeout, [&](int n) {
                 if (n == 1)
-                    pid = PidIn(pidFile);
+                    pid = ProcessIdIn(pidFile);
             });
         EXPECT_TRUE(outcome.result) << timeout;
         EXPECT_EQ(outcome.dispatches, timeout);
         ASSERT_NE(pid, 0) << timeout;
-        EXPECT_TRUE(ProcessGone(pid)) << timeout; // killed, and no zombie
+        EXPECT_TRUE(testing::ReleasedProcessGone(pid)) << timeout; // killed, and no zombie
     }
-}
-
-TEST_F(ExecCmdTest, TerminationTakesTheProgramsOwnChildrenToo) {
-    const testing::AdoptOrphans adopt;
-    pid_t helper = 0;
-    const Outcome outcome = Exec(Probe("child " + Quoted(temp / "child") + " hang"), 2, [&](int n) {
-        if (n == 1)
-            helper = PidIn(temp / "child");
-    });
-    EXPECT_TRUE(outcome.result);
-    ASSERT_NE(helper, 0);
-    const int status = testing::ReapChildWithin(helper, 5s);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
 TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
@@ -163,7 +101,7 @@ TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
             -1, [&](int n) {
                 if (n != 1)
                     return;
-                const pid_t pid = PidIn(outerPid);
+                const testing::ProcessId pid = ProcessIdIn(outerPid);
                 inner = Exec(Probe(c.innerSteps), c.innerTimeout);
                 outerGoneAfterInner = ProcessGone(pid);
                 outerDoneAfterInner = std::filesystem::exists(outerDone);
@@ -171,7 +109,7 @@ TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
         ASSERT_TRUE(inner) << c.name;
         EXPECT_TRUE(inner->result) << c.name;
         EXPECT_TRUE(outer.result) << c.name;
-        EXPECT_FALSE(outerGoneAfterInner) << c.name; // not reaped by the inner call
+        EXPECT_FALSE(outerGoneAfterInner) << c.name; // not released by the inner call
         EXPECT_EQ(outerDoneAfterInner, !c.outerStillRunsAfterInner) << c.name;
         EXPECT_TRUE(std::filesystem::exists(outerDone)) << c.name; // never terminated
         if (!c.outerStillRunsAfterInner) {

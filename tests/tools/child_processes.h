@@ -2,33 +2,49 @@
 
 #include "common/temp_folder.h"
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <thread>
 
-// Checks on the processes a test started, for tests of the process layer and its users.
+// Checks on the processes a test started, for tests of the process layer and its users. One
+// implementation per platform stands beside this header; CMake picks it.
 namespace kestrova::testing {
 
-// True when this process has no child processes at all, running or ended: nothing left
-// behind and no zombie. Looks without reaping anything.
-inline bool NoChildProcesses() {
-    siginfo_t info{};
-    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
-}
+using ProcessId = std::int64_t;
 
-// Waits up to the given time for NoChildProcesses(); for children that are reaped in the
-// background once they end.
+// True when this process has no child processes left: on POSIX none at all, running or
+// ended, so no zombie either; on Windows none running. Looks without reaping anything.
+bool NoChildProcesses();
+
+// True when no process, not even an ended one that is not yet reaped or whose handles are
+// still open, has the id pid.
+bool ProcessGone(ProcessId pid);
+
+// How long after a process has ended and been released its id may still be taken: none on
+// POSIX, where releasing is reaping; on Windows the system may keep it a moment (Wine does
+// for about half a second).
+extern const std::chrono::milliseconds kReleasedIdLinger;
+
+// Waits up to the given time for NoChildProcesses(); for children that end in the background.
 inline bool NoChildProcessesWithin(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!NoChildProcesses()) {
         if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// True when a process that has ended and been released is gone, allowing for
+// kReleasedIdLinger.
+inline bool ReleasedProcessGone(ProcessId pid) {
+    const auto deadline = std::chrono::steady_clock::now() + kReleasedIdLinger;
+    while (!ProcessGone(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -48,37 +64,11 @@ inline std::optional<std::string> FileWithin(const std::string& path,
     return ReadBytes(path);
 }
 
-// True when no process, not even a zombie, has the id pid.
-inline bool ProcessGone(pid_t pid) {
-    return ::kill(pid, 0) == -1 && errno == ESRCH;
-}
-
-// Makes this process the new parent of every orphan among its descendants for the life of
-// the scope, so that a test can reap (and so check the end of) a grandchild.
-class AdoptOrphans {
-public:
-    AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
-    ~AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
-    AdoptOrphans(const AdoptOrphans&) = delete;
-    AdoptOrphans& operator=(const AdoptOrphans&) = delete;
-};
-
-// Waits up to the given time for a child (or adopted orphan) to end and reaps it; its wait
-// status, or -1 when it did not end in time (it is then killed, so that it does not linger).
-inline int ReapChildWithin(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    for (;;) {
-        const pid_t answer = ::waitpid(pid, &status, WNOHANG);
-        if (answer == pid)
-            return status;
-        if (answer == -1 || std::chrono::steady_clock::now() > deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0); // returns at once when it is not a child
-    return -1;
+// The process id that a probe wrote to file ("pid FILE"), once it is there; 0 when it has
+// not appeared within 5 s.
+inline ProcessId ProcessIdIn(const std::string& file) {
+    const auto text = FileWithin(file, std::chrono::seconds(5));
+    return text ? std::stoll(*text) : 0;
 }
 
 } // namespace kestrova::testing

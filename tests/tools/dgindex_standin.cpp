@@ -20,6 +20,7 @@ bool Bracketed(const std::string& argument, const std::string& prefix, std::stri
 } // namespace
 
 int main(int argc, char** argv) {
+    using kestrova::testing::Utf8Path;
     const kestrova::standin::StandIn tool(argc, argv);
     const std::vector<std::string>& args = tool.Arguments();
     std::string input;
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
         !Bracketed(args[2], "-OF=", output) || args[3] != "-EXIT" || args[4] != "-HIDE")
         tool.Refuse("expected -IF=[...] -OM=0 -OF=[...] -EXIT -HIDE");
     std::string video;
-    if (!kestrova::standin::ReadWhole(input, video))
+    if (!kestrova::standin::ReadWhole(Utf8Path(input), video))
         tool.Refuse("cannot read " + input);
-    tool.WriteWhole(output + ".d2v", input + '\n');
+    tool.WriteWhole(Utf8Path(output + ".d2v"), input + '\n');
     return 0;
 }

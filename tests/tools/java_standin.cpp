@@ -8,18 +8,8 @@
 
 #include "tools/standin_core.h"
 
-#include <sys/stat.h>
-
-namespace {
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    using kestrova::testing::Utf8Path;
     const kestrova::standin::StandIn tool(argc, argv);
     const std::vector<std::string>& args = tool.Arguments();
     const std::vector<std::string> fixed = {"-jar",        "",     "-out", "", "-name",
@@ -34,7 +24,7 @@ int main(int argc, char** argv) {
     const std::string& out = args[3];
     if (args[8] != kestrova::standin::FolderPart(jar) + "X.ini")
         tool.Refuse("X.ini is not beside " + jar + ": " + args[8]);
-    if (!IsFolder(out))
+    if (!std::filesystem::is_directory(Utf8Path(out)))
         tool.Refuse("no output folder " + out);
 
     std::string names;
@@ -43,9 +33,9 @@ int main(int argc, char** argv) {
     const std::string video = tool.Value("video", "m2v");
     if (video != "m2v" && video != "mpv")
         tool.Refuse("unknown video kind " + video);
-    tool.WriteWhole(out + "/ProjectXOut." + video, names);
+    tool.WriteWhole(Utf8Path(out) / ("ProjectXOut." + video), names);
     const std::string audio = tool.Value("audio", "ProjectXOut.mp2");
     if (!audio.empty())
-        tool.WriteWhole(out + '/' + audio, names);
+        tool.WriteWhole(Utf8Path(out) / Utf8Path(audio), names);
     return 0;
 }

@@ -8,39 +8,43 @@
 //   touch FILE     creates FILE
 //   cwd FILE       writes its current folder to FILE
 //   env NAME FILE  writes the value of the environment variable NAME to FILE
-//   echo           copies standard input to standard output until its end
+//   echo           copies standard input to standard output until its end, bytes unchanged
 //   args FILE ...  writes the remaining arguments to FILE (format: call_record.h), then exits
-// Files appear whole: each is written under a temporary name first.
+// Files appear whole: each is written under a temporary name first. Texts are UTF-8.
 
 #include "tools/call_record.h"
+#include "tools/tool_platform.h"
+#include "tools/utf8_path.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 void Publish(const std::string& file, const std::string& text) {
-    const std::string partial = file + ".partial";
+    using kestrova::testing::Utf8Path;
+    const std::filesystem::path partial = Utf8Path(file + ".partial");
     std::ofstream(partial, std::ios::binary | std::ios::trunc) << text;
-    std::rename(partial.c_str(), file.c_str());
+    std::filesystem::rename(partial, Utf8Path(file));
 }
 
 [[noreturn]] void Hang() {
     for (;;)
-        ::pause();
+        std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> steps(argv + 1, argv + argc);
+    using namespace kestrova::tools;
+    const std::vector<std::string> steps = Arguments(argc, argv);
     size_t at = 0;
     auto next = [&]() -> const std::string& {
         if (at == steps.size()) {
@@ -52,13 +56,10 @@ int main(int argc, char** argv) {
     while (at < steps.size()) {
         const std::string& step = next();
         if (step == "pid") {
-            Publish(next(), std::to_string(::getpid()));
+            Publish(next(), std::to_string(OwnProcessId()));
         } else if (step == "child") {
             const std::string& file = next();
-            const pid_t child = ::fork();
-            if (child == 0)
-                Hang();
-            Publish(file, std::to_string(child));
+            Publish(file, std::to_string(StartHangingChild()));
         } else if (step == "sleep") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(next())));
         } else if (step == "hang") {
@@ -68,13 +69,12 @@ int main(int argc, char** argv) {
         } else if (step == "touch") {
             Publish(next(), "");
         } else if (step == "cwd") {
-            const std::string& file = next();
-            char folder[4096];
-            Publish(file, ::getcwd(folder, sizeof folder) ? folder : "");
+            Publish(next(), std::filesystem::current_path().string());
         } else if (step == "env") {
             const char* value = std::getenv(next().c_str());
             Publish(next(), value ? value : "");
         } else if (step == "echo") {
+            UseBinaryStandardStreams();
             std::cout << std::cin.rdbuf() << std::flush;
         } else if (step == "args") {
             const std::string& file = next();

@@ -1,55 +1,39 @@
 #include "tools/standin_core.h"
 
 #include "tools/call_record.h"
+#include "tools/tool_platform.h"
 
-#include <climits>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <thread>
 
 namespace kestrova::standin {
 namespace {
 
-std::string OwnFile() {
-    std::string buffer(PATH_MAX, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length <= 0) {
-        std::fprintf(stderr, "stand-in: cannot find its own file\n");
-        std::exit(2);
-    }
-    buffer.resize(static_cast<size_t>(length));
-    return buffer;
-}
-
 [[noreturn]] void Hang() {
     for (;;)
-        ::pause();
+        std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-[[noreturn]] void Crash() {
-    // No core file: it would land in whatever folder the test runs in.
-    const rlimit none{0, 0};
-    ::setrlimit(RLIMIT_CORE, &none);
-    std::signal(SIGABRT, SIG_DFL);
-    std::abort();
+// The file beside file whose name is file's followed by suffix.
+std::filesystem::path Beside(std::filesystem::path file, const char* suffix) {
+    return file += suffix;
 }
 
 } // namespace
 
-StandIn::StandIn(int argc, char** argv) : arguments_(argv + 1, argv + argc) {
-    const std::string file = OwnFile();
-    const size_t slash = file.rfind('/');
-    folder_ = file.substr(0, slash);
-    name_ = file.substr(slash + 1);
+StandIn::StandIn(int argc, char** argv) : arguments_(tools::Arguments(argc, argv)) {
+    const std::filesystem::path file = tools::OwnFile();
+    folder_ = file.parent_path().string();
+    name_ = file.filename().string();
 
-    std::ofstream(file + ".calls", std::ios::binary | std::ios::app)
+    std::ofstream(Beside(file, ".calls"), std::ios::binary | std::ios::app)
         << testing::callrecord::EncodeCall(arguments_);
 
-    std::ifstream control(file + ".control");
+    std::ifstream control(Beside(file, ".control"));
     std::string line;
     while (std::getline(control, line)) {
         const size_t equals = line.find('=');
@@ -61,7 +45,7 @@ StandIn::StandIn(int argc, char** argv) : arguments_(argv + 1, argv + argc) {
     if (behaviour == "hang")
         Hang();
     if (behaviour == "crash")
-        Crash();
+        tools::Crash();
     if (behaviour == "fail")
         std::exit(1);
     if (behaviour != "normal")
@@ -80,15 +64,15 @@ void StandIn::Refuse(const std::string& why) const {
     std::exit(2);
 }
 
-void StandIn::WriteWhole(const std::string& path, const std::string& text) const {
+void StandIn::WriteWhole(const std::filesystem::path& path, const std::string& text) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (!out)
-        Refuse("cannot write " + path);
+        Refuse("cannot write " + path.string());
 }
 
-bool ReadWhole(const std::string& path, std::string& text) {
+bool ReadWhole(const std::filesystem::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/utf8_path.h"
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,11 @@
 // every stand-in knows
 //   behaviour=normal   do the work and exit 0 (also when there is no control file)
 //   behaviour=hang     wait forever, writing nothing
-//   behaviour=crash    die by SIGABRT at once, writing nothing
+//   behaviour=crash    die at once by abort(), writing nothing (no core file, no dialog)
 //   behaviour=fail     exit with status 1 at once, writing nothing
 // and a stand-in may know more keys of its own. Arguments that are not what the real tool
-// would be given make it exit with status 2, writing nothing.
+// would be given make it exit with status 2, writing nothing. Its texts, the arguments
+// included, are UTF-8.
 namespace kestrova::standin {
 
 class StandIn {
@@ -23,7 +27,7 @@ public:
     StandIn(int argc, char** argv);
 
     const std::vector<std::string>& Arguments() const { return arguments_; }
-    // The folder that holds the stand-in's file, without a trailing "/".
+    // The folder that holds the stand-in's file, without a trailing separator.
     const std::string& Folder() const { return folder_; }
     // The value of key in the control file, or fallback when it has none.
     std::string Value(const std::string& key, const std::string& fallback) const;
@@ -31,7 +35,7 @@ public:
     // Ends the call with status 2 and why on standard error.
     [[noreturn]] void Refuse(const std::string& why) const;
     // Writes a file whole, replacing it; refuses when it cannot.
-    void WriteWhole(const std::string& path, const std::string& text) const;
+    void WriteWhole(const std::filesystem::path& path, const std::string& text) const;
 
 private:
     std::string name_;
@@ -40,8 +44,8 @@ private:
     std::vector<std::pair<std::string, std::string>> control_;
 };
 
-// The whole content of a file; false when it cannot be read.
-bool ReadWhole(const std::string& path, std::string& text);
+// The whole content of a file; false when it cannot be read. Paths from texts: Utf8Path.
+bool ReadWhole(const std::filesystem::path& path, std::string& text);
 
 // The part of path up to and including its last "/" or "\"; empty when it has neither.
 std::string FolderPart(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/call_record.h"
+#include "tools/utf8_path.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,30 +23,45 @@
 // stand-ins' sources. The probe takes its steps from its arguments: process_probe.cpp.
 namespace kestrova::testing::standins {
 
-inline constexpr const char* kJava = KESTROVA_JAVA_STANDIN;
-inline constexpr const char* kDGIndex = KESTROVA_DGINDEX_STANDIN;
+// What the platform's program files end in: ".exe" on Windows, nothing on POSIX.
+inline constexpr const char* kProgramSuffix = KESTROVA_PROGRAM_SUFFIX;
+
+// Absolute in the platform's own form, taken before any test changes the current folder (a
+// cross build under Wine names the built files by their POSIX paths, which Windows reads as
+// paths on the current drive).
+inline const std::string kJava =
+    std::filesystem::absolute(Utf8Path(KESTROVA_JAVA_STANDIN)).string();
+inline const std::string kDGIndex =
+    std::filesystem::absolute(Utf8Path(KESTROVA_DGINDEX_STANDIN)).string();
 // Its file is named VirtualDub.exe, which is how its copy must be named too.
-inline constexpr const char* kVirtualDub = KESTROVA_VIRTUALDUB_STANDIN;
-inline constexpr const char* kProbe = KESTROVA_PROCESS_PROBE;
+inline const std::string kVirtualDub =
+    std::filesystem::absolute(Utf8Path(KESTROVA_VIRTUALDUB_STANDIN)).string();
+inline const std::string kProbe =
+    std::filesystem::absolute(Utf8Path(KESTROVA_PROCESS_PROBE)).string();
 
 // Copies the stand-in into folder under name, replacing an earlier copy; returns the
-// copy's path. The copy keeps its calls and reads its control file beside itself.
-inline std::string Install(const char* standin, const std::filesystem::path& folder,
+// copy's path. On Windows a name without an extension gets ".exe", the only file that a
+// command line naming it starts there. The copy keeps its calls and reads its control file
+// beside itself.
+inline std::string Install(const std::string& standin, const std::filesystem::path& folder,
                            const std::string& name) {
-    const std::filesystem::path copy = folder / name;
-    std::filesystem::copy_file(standin, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::path copy = folder / Utf8Path(name);
+    if (!copy.has_extension())
+        copy += kProgramSuffix;
+    std::filesystem::copy_file(Utf8Path(standin), copy,
+                               std::filesystem::copy_options::overwrite_existing);
     return copy.string();
 }
 
 // Replaces the control file of an installed copy: lines "key=value".
 inline void Control(const std::string& installed, const std::string& lines) {
-    std::ofstream(installed + ".control", std::ios::binary | std::ios::trunc) << lines;
+    std::ofstream(Utf8Path(installed + ".control"), std::ios::binary | std::ios::trunc) << lines;
 }
 
 // The arguments (the program's own name left out) of every call the installed copy has
 // received so far, oldest first.
 inline std::vector<std::vector<std::string>> Calls(const std::string& installed) {
-    std::ifstream in(installed + ".calls", std::ios::binary);
+    std::ifstream in(Utf8Path(installed + ".calls"), std::ios::binary);
     return callrecord::DecodeCalls(
         {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }

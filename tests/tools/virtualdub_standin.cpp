@@ -39,13 +39,14 @@ bool CalledPath(const std::string& jobs, const std::string& call, std::string& p
 } // namespace
 
 int main(int argc, char** argv) {
+    using kestrova::testing::Utf8Path;
     const kestrova::standin::StandIn tool(argc, argv);
     if (tool.Arguments() != std::vector<std::string>{"/x", "/r"})
         tool.Refuse("expected /x /r");
-    const std::string jobsFile = tool.Folder() + "/VirtualDub.jobs";
+    const std::filesystem::path jobsFile = Utf8Path(tool.Folder()) / "VirtualDub.jobs";
     std::string jobs;
     if (!kestrova::standin::ReadWhole(jobsFile, jobs))
-        tool.Refuse("cannot read " + jobsFile);
+        tool.Refuse("cannot read " + jobsFile.string());
     std::string script;
     std::string avi;
     if (!CalledPath(jobs, "VirtualDub.Open", script))
@@ -53,8 +54,8 @@ int main(int argc, char** argv) {
     if (!CalledPath(jobs, "VirtualDub.SaveAVI", avi))
         tool.Refuse("no VirtualDub.SaveAVI line");
     std::string scriptText;
-    if (!kestrova::standin::ReadWhole(script, scriptText))
+    if (!kestrova::standin::ReadWhole(Utf8Path(script), scriptText))
         tool.Refuse("cannot read " + script);
-    tool.WriteWhole(avi, jobs);
+    tool.WriteWhole(Utf8Path(avi), jobs);
     return 0;
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/process.h"
+
+#include "common/temp_folder.h"
+#include "tools/child_processes.h"
+#include "tools/standins.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+// What the process tests of every platform share.
+namespace kestrova::platform {
+
+inline std::string Quoted(const std::string& text) {
+    return '"' + text + '"';
+}
+
+// A command line that runs the process probe with the given steps.
+inline std::string Probe(const std::string& steps) {
+    return Quoted(testing::standins::kProbe) + ' ' + steps;
+}
+
+// Polls until the process has ended; false when it still runs after the limit.
+inline bool EndsWithin(Process& process, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (process.Poll() == kWaitRunning) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Pause(5);
+    }
+    return true;
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        EXPECT_TRUE(testing::NoChildProcessesWithin(std::chrono::seconds(5)));
+    }
+    testing::TempFolder temp;
+};
+
+} // namespace kestrova::platform

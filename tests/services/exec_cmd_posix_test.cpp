@@ -1,0 +1,33 @@
+// Termination of a whole process group, which only POSIX has.
+
+#include "services/exec_cmd.h"
+
+#include "exec_cmd_fixture.h"
+#include "tools/adopted_orphans.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(ExecCmdTest, TerminationTakesTheProgramsOwnChildrenToo) {
+    const testing::AdoptOrphans adopt;
+    pid_t helper = 0;
+    const Outcome outcome = Exec(Probe("child " + Quoted(temp / "child") + " hang"), 2, [&](int n) {
+        if (n == 1)
+            helper = testing::ProcessIdIn(temp / "child");
+    });
+    EXPECT_TRUE(outcome.result);
+    ASSERT_NE(helper, 0);
+    const int status = testing::ReapChildWithin(helper, 5s);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+} // namespace
+} // namespace kestrova

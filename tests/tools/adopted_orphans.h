@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+
+// POSIX only: taking over and reaping the orphans among a test's descendants, to check the
+// end of a grandchild.
+namespace kestrova::testing {
+
+// Makes this process the new parent of every orphan among its descendants for the life of
+// the scope, so that a test can reap (and so check the end of) a grandchild.
+class AdoptOrphans {
+public:
+    AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    AdoptOrphans(const AdoptOrphans&) = delete;
+    AdoptOrphans& operator=(const AdoptOrphans&) = delete;
+};
+
+// Waits up to the given time for a child (or adopted orphan) to end and reaps it; its wait
+// status, or -1 when it did not end in time (it is then killed, so that it does not linger).
+inline int ReapChildWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t answer = ::waitpid(pid, &status, WNOHANG);
+        if (answer == pid)
+            return status;
+        if (answer == -1 || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0); // returns at once when it is not a child
+    return -1;
+}
+
+} // namespace kestrova::testing

@@ -1,0 +1,21 @@
+#include "tools/child_processes.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+namespace kestrova::testing {
+
+bool NoChildProcesses() {
+    siginfo_t info{};
+    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
+
+bool ProcessGone(ProcessId pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+const std::chrono::milliseconds kReleasedIdLinger{0};
+
+} // namespace kestrova::testing

@@ -1,0 +1,36 @@
+#include "tools/child_processes.h"
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+namespace kestrova::testing {
+
+bool NoChildProcesses() {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD self = ::GetCurrentProcessId();
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool none = true;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && none;
+         more = ::Process32NextW(snapshot, &entry))
+        none = entry.th32ParentProcessID != self;
+    ::CloseHandle(snapshot);
+    return none;
+}
+
+// An ended process stays openable by its id for as long as a handle to it or to one of its
+// threads is open.
+bool ProcessGone(ProcessId pid) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return true;
+    ::CloseHandle(process);
+    return false;
+}
+
+const std::chrono::milliseconds kReleasedIdLinger{2000};
+
+} // namespace kestrova::testing
