@@ -100,6 +100,9 @@ struct AnswerCase {
     const char* selection;
 };
 
+// Names the case in test listings by what it does, not by its bytes.
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.what; }
+
 void PressOK(VobFilesForm& picker) {
     QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
 }
