@@ -55,7 +55,7 @@ protected:
     }
 
     JobSettings& Job() { return source.Settings(); }
-    std::string Work() const { return platform::ShortPath(temp / "out/Movie"); }
+    std::string Work() const { return platform::ShortPath(In(temp / "out", "Movie")); }
     std::string WorkFile(const std::string& name) const { return ReadBytes(In(Work(), name)); }
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 

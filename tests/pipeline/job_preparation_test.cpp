@@ -96,8 +96,11 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
     EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(missingParent); }), 76);
     EXPECT_EQ(NumberOfFailure([&] { platform::ShortPath(missingParent); }), 76);
 
-    const std::string tooLong = temp / std::string(300, 'x');
-    EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(tooLong); }), 52);
+    // A name the file system does not allow: too long for POSIX, a forbidden character for
+    // Windows.
+    const std::string notAllowed =
+        temp / (platform::NativePathStyle() == PathStyle::Windows ? "a|b" : std::string(300, 'x'));
+    EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(notAllowed); }), 52);
 
     // An ordinary file named like the title keeps the folder from being created; the short
     // form then fails because there is no folder.

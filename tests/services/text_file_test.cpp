@@ -158,7 +158,7 @@ TEST(WriteFile, AFolderCannotBeWrittenOver) {
     ScriptedBox box({Retry, Abort});
     WriteFile(temp / "folder", std::string("x"), false);
     ASSERT_EQ(box.Shown().size(), 2u);
-    EXPECT_NE(box.Shown()[0].text.find("'Path/File access error"), std::string::npos);
+    EXPECT_NE(box.Shown()[0].text.find(temp / "folder" + "' ("), std::string::npos);
     EXPECT_TRUE(fs::is_directory(temp.Path() / "folder"));
 }
 
