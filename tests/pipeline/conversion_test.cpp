@@ -1,5 +1,6 @@
 #include "pipeline/conversion.h"
 
+#include "common/native_path.h"
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "pipeline/job_text.h"
@@ -17,15 +18,11 @@ namespace {
 
 using AutoErrorHandler::Abort;
 using AutoErrorHandler::Ignore;
+using testing::In;
 using testing::ReadBytes;
 using testing::ScriptedBox;
 using testing::TempFolder;
 namespace fs = std::filesystem;
-
-// folder and name joined the way the run joins them on this platform.
-std::string In(const std::string& folder, const std::string& name) {
-    return folder + Separator(platform::NativePathStyle()) + name;
-}
 
 // A job in a temporary folder, with a configuration holding both placeholders, and a runner
 // that records what would have been started instead of starting it.
@@ -191,7 +188,8 @@ TEST_F(ConversionTest, FoldersAreTakenOnceAtTheStartAndSwitchesAtEachStage) {
     EXPECT_TRUE(fs::exists(temp / "vd/VirtualDub.jobs"));
     EXPECT_TRUE(fs::is_empty(temp / "other"));
     // The AVI is named after the title as it reads when the job list is written.
-    EXPECT_NE(JobList().find("// $output \"" + In(Work(), "Renamed.avi") + "\""), std::string::npos);
+    EXPECT_NE(JobList().find("// $output \"" + In(Work(), "Renamed.avi") + "\""),
+              std::string::npos);
 }
 
 TEST_F(ConversionTest, AnEmptyTitleMakesTheOutputFolderTheWorkFolder) {
@@ -200,8 +198,9 @@ TEST_F(ConversionTest, AnEmptyTitleMakesTheOutputFolderTheWorkFolder) {
     const std::string out = platform::ShortPath(temp / "out");
     EXPECT_NE(ReadBytes(In(out, "CommandLines.txt")).find(" -out \"" + out + "\" -name"),
               std::string::npos);
-    EXPECT_NE(JobList().find("VirtualDub.SaveAVI(\"" + DoubledBackslashes(In(out, ".avi")) + "\");"),
-              std::string::npos);
+    EXPECT_NE(
+        JobList().find("VirtualDub.SaveAVI(\"" + DoubledBackslashes(In(out, ".avi")) + "\");"),
+        std::string::npos);
 }
 
 TEST_F(ConversionTest, AStartDuringARunDoesNothing) {

@@ -1,5 +1,6 @@
 #include "pipeline/conversion.h"
 
+#include "common/native_path.h"
 #include "common/temp_folder.h"
 #include "platform/file_system.h"
 #include "services/exec_cmd.h"
@@ -12,15 +13,11 @@
 namespace kestrova {
 namespace {
 
+using testing::In;
 using testing::ReadBytes;
 using testing::TempFolder;
 namespace fs = std::filesystem;
 namespace standins = testing::standins;
-
-// folder and name joined the way the run joins them on this platform.
-std::string In(const std::string& folder, const std::string& name) {
-    return folder + Separator(platform::NativePathStyle()) + name;
-}
 
 // Whole runs with stand-ins for the three tools, started for real through ExecCmd.
 class ConversionWithToolsTest : public ::testing::Test {

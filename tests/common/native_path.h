@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <string>
+
+namespace kestrova::testing {
+
+// folder and name joined the way Kestrova joins them on this platform.
+inline std::string In(const std::string& folder, const std::string& name) {
+    return folder + Separator(platform::NativePathStyle()) + name;
+}
+
+} // namespace kestrova::testing
