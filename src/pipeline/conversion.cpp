@@ -24,6 +24,7 @@ void Conversion::cmdStart_Click() {
     if (running_)
         return;
     running_ = true;
+    stopping_ = false;
     struct Finished {
         bool& running;
         ~Finished() { running = false; }
@@ -62,6 +63,8 @@ void Conversion::Run() {
         });
         if (proc.If([&] { return StageRuns(job().Simulate, job().RunDemultiplexing); }))
             proc([&] { services_.ExecCmd(projectXCommand, kNoTimeLimit); });
+        if (stopping_)
+            return;
 
         // Indexing, of whichever video stream the demultiplexer left.
         proc([&] {
@@ -71,6 +74,8 @@ void Conversion::Run() {
         });
         if (proc.If([&] { return StageRuns(job().Simulate, job().RunReindexing); }))
             proc([&] { services_.ExecCmd(dgIndexCommand, kNoTimeLimit); });
+        if (stopping_)
+            return;
 
         // The frame-server script.
         std::string scriptText;
@@ -119,6 +124,8 @@ void Conversion::Run() {
         });
         if (proc.If([&] { return StageRuns(job().Simulate, job().RunCompression); }))
             proc([&] { services_.ExecCmd(virtualDubCommand, kNoTimeLimit); });
+        if (stopping_)
+            return;
 
         proc([&] { WriteFile(inWorkFolder + "CommandLines.txt", commandList, false); });
 

@@ -27,6 +27,11 @@ public:
     // runs) does nothing: a nested run would rewrite the job list the compressor is reading.
     void cmdStart_Click();
 
+    // Ends a run in progress once the tool it waits for has ended: no later step runs, so no
+    // further file is written, no tool started and no end action taken. For a window that
+    // closes while a tool runs.
+    void Stop() { stopping_ = running_; }
+
     bool Running() const { return running_; }
 
 private:
@@ -35,6 +40,7 @@ private:
     const JobSource& source_;
     ConversionServices services_;
     bool running_ = false;
+    bool stopping_ = false;
 };
 
 } // namespace kestrova

@@ -51,7 +51,8 @@ std::string ProgramFolder();
 
 // The names (without folder) of the normal files that match pattern, a folder followed by a
 // separator and a wildcard name ("*" and "?"), matched regardless of case; in the order the
-// platform lists them. A missing folder lists nothing.
+// platform lists them (on POSIX, which has none, by name regardless of case). A missing
+// folder lists nothing.
 std::vector<std::string> ListFiles(const std::string& pattern);
 
 } // namespace kestrova::platform

@@ -6,12 +6,12 @@
 #include <iostream>
 
 namespace kestrova::ui {
+namespace {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
+// Called inside a catch block: names the failure being handled on standard error.
+void ReportUnhandled() {
     try {
-        return QApplication::notify(receiver, event);
+        throw;
     } catch (const Failure& failure) {
         const ErrorInfo& info = failure.Info();
         std::cerr << "Kestrova: unhandled failure: " << info.source << " caused error '"
@@ -21,7 +21,27 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         std::cerr << "Kestrova: unhandled failure of unknown kind\n";
     }
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportUnhandled();
+    }
     return false;
+}
+
+void Application::AtBoundary(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        ReportUnhandled();
+    }
 }
 
 } // namespace kestrova::ui

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace kestrova::ui {
 
 // The program's application object. It is the boundary where the toolkit delivers events:
@@ -12,6 +14,10 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs action as if the toolkit had delivered it: for what runs before the event loop,
+    // such as the restore at start.
+    static void AtBoundary(const std::function<void()>& action);
 };
 
 } // namespace kestrova::ui

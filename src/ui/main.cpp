@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     kestrova::ui::MainForm window(kestrova::ui::DesktopServices([](kestrova::EndAction action) {
         kestrova::platform::SetSuspendState(action == kestrova::EndAction::Hibernate);
     }));
-    window.Form_Load();
+    kestrova::ui::Application::AtBoundary([&] { window.Form_Load(); });
     window.show();
     return application.exec();
 }

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -53,10 +55,12 @@ QWidget* Create(const ControlDesign& design, QWidget* container, QStyle* frameSt
         return label;
     }
     case Design::TextBox:
-        return new QLineEdit(container);
     case Design::RightAlignedTextBox: {
         auto* box = new QLineEdit(container);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A long path must come back whole: no limit but the largest one Qt knows.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        if (design.kind == Design::RightAlignedTextBox)
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return box;
     }
     case Design::CheckBox:
@@ -337,6 +341,9 @@ VobFilesForm* MainForm::OpenVobFilesForm() const {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+    // Closed while a tool runs: the run ends with that tool, and the program with the run,
+    // rather than going on without a window to show its boxes in.
+    conversion_.Stop();
     // The picker writes into this window, so it goes first, before the settings are stored.
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->close();
@@ -345,12 +352,19 @@ void MainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
+    // Characters come as key presses, or, composed with a dead key or an input method, as
+    // committed text.
+    const bool characterInput =
+        (event->type() == QEvent::KeyPress &&
+         DeliversCharacterCode(static_cast<QKeyEvent*>(event)->key(),
+                               static_cast<QKeyEvent*>(event)->modifiers())) ||
+        (event->type() == QEvent::InputMethod &&
+         !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty());
+    if (characterInput) {
         const auto found =
             std::find_if(keyHandlers_.begin(), keyHandlers_.end(),
                          [watched](const auto& entry) { return entry.first == watched; });
-        if (found != keyHandlers_.end() && DeliversCharacterCode(key->key(), key->modifiers()))
+        if (found != keyHandlers_.end())
             (this->*found->second)();
     }
     return QWidget::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "ui/vob_files_form.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace kestrova::ui {
 
@@ -45,8 +46,11 @@ void MainForm::BrowseFolderInto(const char* procedure, const char* box, bool the
         proc([&] { folder = services_.BrowseFolder(BoxText(box), nullptr, ""); });
         if (proc.If([&] { return !folder.empty(); })) {
             proc([&] { Box(box).setText(QString::fromStdString(folder)); });
+            // The picker has no protocol of its own and no protocol procedure calls it: it
+            // opens once this handler has returned, so that its failures end at the event
+            // boundary.
             if (thenPickVobFiles)
-                proc([&] { ShowVobFilesForm(); });
+                proc([&] { QTimer::singleShot(0, this, [this] { ShowVobFilesForm(); }); });
         }
     });
 }

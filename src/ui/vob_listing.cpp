@@ -2,8 +2,6 @@
 
 #include "platform/file_system.h"
 
-#include <algorithm>
-
 namespace kestrova::ui {
 
 std::vector<std::string> VobFileNames(const std::string& folder) {
@@ -13,7 +11,6 @@ std::vector<std::string> VobFileNames(const std::string& folder) {
     // demultiplexer's command line it would end the argument and let the rest of the name
     // pass as arguments of its own. Such a file is not offered.
     std::erase_if(names, [](const std::string& name) { return name.find('"') != name.npos; });
-    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -215,6 +215,31 @@ TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
     EXPECT_EQ(started.size(), 2u);
 }
 
+TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
+    Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
+    Job().AtEnd = EndAction::Suspend;
+    duringTool = [&](const std::string&) { current->Stop(); };
+    Start();
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_FALSE(fs::exists(In(Work(), "virtualdub.avs")));
+    EXPECT_FALSE(fs::exists(In(Work(), "CommandLines.txt")));
+    EXPECT_TRUE(endActions.empty());
+
+    // The next run is a whole one again.
+    duringTool = nullptr;
+    Start();
+    EXPECT_EQ(started.size(), 4u);
+    EXPECT_EQ(endActions.size(), 1u);
+}
+
+TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
+    Conversion conversion(source,
+                          {[](const std::string&, int32_t) { return true; }, [](EndAction) {}});
+    conversion.Stop();
+    conversion.cmdStart_Click();
+    EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
+}
+
 TEST_F(ConversionTest, EndActionAlsoAfterASimulatedRun) {
     Job().Simulate = 1;
     for (EndAction action : {EndAction::Nothing, EndAction::Suspend, EndAction::Hibernate}) {

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -99,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, AttentionKeyTest, ::testing::Values(
     KeyCase{"Delete", Qt::Key_Delete, Qt::NoModifier, false},
     KeyCase{"End", Qt::Key_End, Qt::NoModifier, false}));
 // clang-format on
+
+TEST_F(AttentionTest, ComposedCharactersTurnTheBoxNormalToo) {
+    // A dead key or an input method delivers its character as committed text.
+    QInputMethodEvent composing("e", {});
+    QCoreApplication::sendEvent(&Box("txtStartOffset"), &composing);
+    EXPECT_EQ(OrangeSurfaces(), AllBut({})) << "text still being composed is no character yet";
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("é"));
+    QCoreApplication::sendEvent(&Box("txtStartOffset"), &committed);
+    EXPECT_EQ(OrangeSurfaces(), AllBut({"txtStartOffset"}));
+    EXPECT_EQ(Box("txtStartOffset").text(), QString::fromUtf8("é"));
+}
 
 TEST_F(AttentionTest, EachOrangeBoxAnswersForItselfOnly) {
     for (const char* name : kOrangeBoxes) {

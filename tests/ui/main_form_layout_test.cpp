@@ -181,5 +181,16 @@ TEST_F(MainFormLayoutTest, IsTheResizableKestrovaWindowWithItsIcon) {
     EXPECT_EQ(form.findChild<QWidget*>("cmdStart")->pos(), QPoint(192, 544));
 }
 
+TEST_F(MainFormLayoutTest, TextBoxesHaveNoLengthLimit) {
+    const std::string path = "/" + std::string(40000, 'p');
+    const auto controls = form.Controls();
+    for (int position = 0; position < static_cast<int>(controls.size()); ++position) {
+        if (controls[static_cast<size_t>(position)].kind != ControlKind::TextBox)
+            continue;
+        form.SetText(position, path);
+        EXPECT_EQ(form.Text(position), path) << controls[static_cast<size_t>(position)].name;
+    }
+}
+
 } // namespace
 } // namespace kestrova::ui

@@ -116,5 +116,37 @@ TEST(StartTest, WhileAToolRunsTheWindowAnswersItsEvents) {
     EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("/Movie/Late.avi"));
 }
 
+// Closing the window while a tool runs ends the run with that tool: nothing after it runs
+// behind a window that is gone.
+TEST(StartTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "out");
+    const std::string java =
+        testing::standins::Install(testing::standins::kJava, folder.Path(), "java");
+    ScriptedDesktop desktop;
+    MainForm form(desktop.Services());
+    form.show();
+    WindowDriver window(form);
+    window.SetText("txtOutputFolder", folder / "out");
+    window.SetText("txtTitle", "Movie");
+    window.SetText("txtJavaPath", java);
+    window.SetText("txtProjectXPath", folder / "ProjectX.jar");
+    window.SetText("txtVirtualDubFolder", folder.Path().string());
+    QTest::mouseClick(form.findChild<QCheckBox*>("cckRunDemultiplexing"), Qt::LeftButton, {},
+                      QPoint(6, 12));
+    form.findChild<QRadioButton*>("OptionSuspend")->setChecked(true);
+
+    int stores = 0;
+    desktop.onUnload = [&] { ++stores; };
+    QTimer::singleShot(0, [&] { form.close(); });
+    form.cmdStart_Click();
+
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out/Movie/virtualdub.avs"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
+    EXPECT_TRUE(desktop.endActions.empty());
+    EXPECT_EQ(stores, 1) << "the close stored the settings";
+}
+
 } // namespace
 } // namespace kestrova::ui

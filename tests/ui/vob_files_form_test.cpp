@@ -101,7 +101,9 @@ struct AnswerCase {
 };
 
 // Names the case in test listings by what it does, not by its bytes.
-void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 void PressOK(VobFilesForm& picker) {
     QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);

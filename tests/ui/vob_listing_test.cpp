@@ -24,7 +24,7 @@ TEST(VobFileNamesTest, OffersTheTitleFilesSortedAsTheFileSystemSpellsThem) {
     std::filesystem::create_directory(folder / "VTS_01_5.VOB");
 
     EXPECT_THAT(VobFileNames(folder.Path().string()),
-                ElementsAre("VTS_01_0.VOB", "VTS_01_2.VOB", "VTS_02_1.VOB", "vts_01_1.vob"));
+                ElementsAre("VTS_01_0.VOB", "vts_01_1.vob", "VTS_01_2.VOB", "VTS_02_1.VOB"));
 }
 
 TEST(VobFileNamesTest, AFolderEndingInASeparatorListsTheSameFiles) {

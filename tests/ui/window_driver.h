@@ -2,6 +2,7 @@
 
 #include "ui/main_form.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,8 +14,10 @@ class WindowDriver {
 public:
     explicit WindowDriver(ui::MainForm& form) : form_(form) {}
 
+    // A click, and whatever it leaves queued for once its handler has returned.
     void Click(const char* button) {
         QTest::mouseClick(form_.findChild<QPushButton*>(button), Qt::LeftButton);
+        QCoreApplication::processEvents();
     }
     QLineEdit& Box(const char* name) { return *form_.findChild<QLineEdit*>(name); }
     std::string Text(const char* box) { return Box(box).text().toStdString(); }

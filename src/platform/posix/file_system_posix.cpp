@@ -2,6 +2,8 @@
 
 #include "support/error_info.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -120,6 +122,18 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
         if (IsNormalFile(folder + name))
             names.push_back(name);
     }
+    // A POSIX listing has no order of its own. By name, regardless of case as the names were
+    // matched, the files of a title come in their numbering.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto upper = [](unsigned char c) { return std::toupper(c); };
+        const bool less =
+            std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                         [&](char x, char y) { return upper(x) < upper(y); });
+        const bool greater =
+            std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                         [&](char x, char y) { return upper(x) < upper(y); });
+        return less || (!greater && a < b);
+    });
     return names;
 }
 
