@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "scripted_desktop.h"
 #include "window_driver.h"
@@ -115,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationCase{"cancel with a missing file", "@missing", std::nullopt, "@missing"},
         ConfigurationCase{"an existing file chosen", "", "@", "@"},
         ConfigurationCase{"a typed name of no file", "old.vcf", "@missing", "old.vcf"}));
+
+// Each handler answers its own failures, under its own name.
+TEST(BrowseHandlers, ReportFailuresUnderTheirOwnNames) {
+    ScriptedDesktop desktop;
+    MainFormServices services = desktop.Services();
+    services.BrowseFolder = [](const std::string&, QWidget*, const std::string&) -> std::string {
+        throw Failure(76, "Path not found");
+    };
+    services.ChooseFile = [](const FileRequest&) -> std::optional<std::string> {
+        throw Failure(76, "Path not found");
+    };
+    MainForm form(services);
+    form.show();
+    WindowDriver window(form);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdBrowseVOBFolder", "cmdBrowseVOBFolder_Click"},
+        {"cmdBrowseOutputFolder", "cmdBrowseOutputFolder_Click"},
+        {"cmdBrowseVirtualDubConfiguration", "cmdBrowseVirtualDubConfiguration_Click"},
+        {"cmdLoad", "cmdLoad_Click"},
+        {"cmdSave", "cmdSave_Click"},
+    };
+    for (const auto& [button, procedure] : buttons) {
+        testing::ScriptedBox box;
+        window.Click(button);
+        ASSERT_EQ(box.Shown().size(), 1u) << button;
+        EXPECT_THAT(box.Shown()[0].text,
+                    ::testing::HasSubstr(std::string("in module MainForm procedure ") + procedure +
+                                         ", line "));
+    }
+}
 
 } // namespace
 } // namespace kestrova::ui
