@@ -1,6 +1,7 @@
 #include "ui/main_form.h"
 
 #include "scripted_desktop.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 
 namespace kestrova::ui {
 namespace {
+
+using testing::CaptionOf;
 
 // One row of the window's design as written down in golden/main_form_controls.tsv, apart from
 // the table the window is built from, so that a slip in either shows.
@@ -50,16 +53,6 @@ std::vector<Row> DesignRows() {
         rows.push_back(row);
     }
     return rows;
-}
-
-QString CaptionOf(const QWidget& control) {
-    if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
-        return frame->title();
-    if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return button->text();
-    return {};
 }
 
 // Whether control is of the kind the design names.

@@ -2,6 +2,7 @@
 
 #include "scripted_desktop.h"
 #include "ui/control_table.h"
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 namespace kestrova::ui {
 namespace {
 
+using testing::CaptionOf;
+
 using testing::ScriptedDesktop;
 
 class MainFormLayoutTest : public ::testing::Test {
@@ -28,17 +31,6 @@ protected:
 
 QRect DesignedPlace(const ControlDesign& design) {
     return {Pixels(design.left), Pixels(design.top), Pixels(design.width), Pixels(design.height)};
-}
-
-// What a built control shows as its caption, by the kind it was designed as.
-QString CaptionOf(const QWidget& control) {
-    if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
-        return frame->title();
-    if (const auto* label = qobject_cast<const QLabel*>(&control))
-        return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
-        return button->text();
-    return {};
 }
 
 TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {

@@ -76,30 +76,38 @@ TEST(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(desktop.endActions, ElementsAre(EndAction::Suspend));
 }
 
-// The window goes on answering while a tool runs, and the steps after the tool take what was
-// typed meanwhile.
-TEST(StartTest, WhileAToolRunsTheWindowAnswersItsEvents) {
+// A window set up for a run whose demultiplexer is the Java stand-in.
+class ToolRunTest : public ::testing::Test {
+protected:
+    ToolRunTest() {
+        std::filesystem::create_directory(folder / "out");
+        form.show();
+        window.SetText("txtOutputFolder", folder / "out");
+        window.SetText("txtTitle", "Movie");
+        window.SetText("txtJavaPath", java);
+        window.SetText("txtProjectXPath", folder / "ProjectX.jar");
+        window.SetText("txtVirtualDubFolder", folder.Path().string());
+        QTest::mouseClick(form.findChild<QCheckBox*>("cckRunDemultiplexing"), Qt::LeftButton, {},
+                          QPoint(6, 12));
+    }
+
     TempFolder folder;
-    std::filesystem::create_directory(folder / "out");
-    WriteBytes(folder / "x264.vcf", "VirtualDub.audio.SetSource(1);\r\n");
     const std::string java =
         testing::standins::Install(testing::standins::kJava, folder.Path(), "java");
     ScriptedDesktop desktop;
-    MainForm form(desktop.Services());
-    form.show();
-    WindowDriver window(form);
-    window.SetText("txtOutputFolder", folder / "out");
-    window.SetText("txtTitle", "Movie");
-    window.SetText("txtJavaPath", java);
-    window.SetText("txtProjectXPath", folder / "ProjectX.jar");
-    window.SetText("txtVirtualDubFolder", folder.Path().string());
+    MainForm form{desktop.Services()};
+    WindowDriver window{form};
+};
+
+// The window goes on answering while a tool runs, and the steps after the tool take what was
+// typed meanwhile.
+TEST_F(ToolRunTest, WhileAToolRunsTheWindowAnswersItsEvents) {
+    WriteBytes(folder / "x264.vcf", "VirtualDub.audio.SetSource(1);\r\n");
     window.SetText("txtVirtualDubConfiguration", folder / "x264.vcf");
     for (const char* box : {"txtTop", "txtBottom", "txtLeft", "txtRight"})
         window.SetText(box, "0");
     window.SetText("txtARInput", "1");
     window.SetText("txtAROutput", "1");
-    QTest::mouseClick(form.findChild<QCheckBox*>("cckRunDemultiplexing"), Qt::LeftButton, {},
-                      QPoint(6, 12));
 
     bool typedDuringTheRun = false;
     QTimer::singleShot(0, [&] {
@@ -118,22 +126,7 @@ TEST(StartTest, WhileAToolRunsTheWindowAnswersItsEvents) {
 
 // Closing the window while a tool runs ends the run with that tool: nothing after it runs
 // behind a window that is gone.
-TEST(StartTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
-    TempFolder folder;
-    std::filesystem::create_directory(folder / "out");
-    const std::string java =
-        testing::standins::Install(testing::standins::kJava, folder.Path(), "java");
-    ScriptedDesktop desktop;
-    MainForm form(desktop.Services());
-    form.show();
-    WindowDriver window(form);
-    window.SetText("txtOutputFolder", folder / "out");
-    window.SetText("txtTitle", "Movie");
-    window.SetText("txtJavaPath", java);
-    window.SetText("txtProjectXPath", folder / "ProjectX.jar");
-    window.SetText("txtVirtualDubFolder", folder.Path().string());
-    QTest::mouseClick(form.findChild<QCheckBox*>("cckRunDemultiplexing"), Qt::LeftButton, {},
-                      QPoint(6, 12));
+TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
     form.findChild<QRadioButton*>("OptionSuspend")->setChecked(true);
 
     int stores = 0;

@@ -2,12 +2,26 @@
 
 #include "ui/main_form.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace kestrova::testing {
+
+// What a control shows as its caption: a frame's title, a label's or a button's text.
+inline QString CaptionOf(const QWidget& control) {
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&control))
+        return frame->title();
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    return {};
+}
 
 // Uses the window as a person would: clicks on its buttons, text typed or set in its boxes.
 class WindowDriver {
