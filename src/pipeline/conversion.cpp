@@ -7,6 +7,7 @@
 #include "pipeline/script_text.h"
 #include "platform/file_system.h"
 #include "services/text_file.h"
+#include "support/module_names.h"
 #include "support/procedure.h"
 
 #include <utility>
@@ -20,7 +21,7 @@ constexpr int32_t kNoTimeLimit = -1;
 Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
 
-void Conversion::cmdStart_Click() {
+void Conversion::Run() {
     if (running_)
         return;
     running_ = true;
@@ -29,15 +30,15 @@ void Conversion::cmdStart_Click() {
         bool& running;
         ~Finished() { running = false; }
     } finished{running_};
-    Run();
+    Steps();
 }
 
-void Conversion::Run() {
+void Conversion::Steps() {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
     auto job = [this] { return source_.Current(); };
 
-    Procedure proc("MainForm", "cmdStart_Click");
+    Procedure proc(kMainFormModule, "cmdStart_Click");
     proc.Run([&] {
         std::string vobFolder, outputFolder, virtualDubFolder, workFolder;
         std::vector<std::string> vobFiles;

@@ -16,16 +16,17 @@ struct ConversionServices {
     std::function<void(EndAction)> EndAction;
 };
 
-// The "Start" button's run: prepares the folders, builds the command lines, runs the three
+// A conversion run: prepares the folders, builds the command lines, runs the three
 // tools under their switches, writes the script, the job list and CommandLines.txt, and
 // carries out the end action. Each step reads the values it needs from the source afresh.
 class Conversion {
 public:
     Conversion(const JobSource& source, ConversionServices services);
 
-    // One whole run. A Start while a run is in progress (from an event handled while a tool
-    // runs) does nothing: a nested run would rewrite the job list the compressor is reading.
-    void cmdStart_Click();
+    // One whole run, the body of the window's Start handler, whose name its failures carry.
+    // A run asked for while one is in progress (from an event handled while a tool runs) does
+    // nothing: a nested run would rewrite the job list the compressor is reading.
+    void Run();
 
     // Ends a run in progress once the tool it waits for has ended: no later step runs, so no
     // further file is written, no tool started and no end action taken. For a window that
@@ -35,7 +36,7 @@ public:
     bool Running() const { return running_; }
 
 private:
-    void Run();
+    void Steps();
 
     const JobSource& source_;
     ConversionServices services_;

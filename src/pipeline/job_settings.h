@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/check_value.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,9 +11,6 @@ namespace kestrova {
 enum class AudioType { MPA, AC3, AC3_2, AC3_3, Wav, NoAudio };
 
 enum class EndAction { Nothing, Suspend, Hibernate };
-
-// A check box's state: 0 unticked, 1 ticked, 2 greyed.
-using CheckValue = int16_t;
 
 // The values of one conversion run, each named after the window field it comes from. Text
 // fields hold the text exactly as typed.

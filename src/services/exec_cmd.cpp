@@ -1,6 +1,7 @@
 #include "services/exec_cmd.h"
 
 #include "platform/process.h"
+#include "support/module_names.h"
 #include "support/procedure.h"
 
 namespace kestrova {
@@ -8,7 +9,7 @@ namespace kestrova {
 bool ExecCmd(const std::string& cmdline, int32_t Timeout,
              const std::function<void()>& DispatchEvents) {
     bool result = false;
-    Procedure proc("MainForm", "ExecCmd");
+    Procedure proc(kMainFormModule, "ExecCmd");
     return proc.Run(result, [&] {
         // Each call owns its process; a nested call (from DispatchEvents) has its own.
         platform::Process process;

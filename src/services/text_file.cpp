@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "support/error_info.h"
+#include "support/module_names.h"
 #include "support/procedure.h"
 
 #include <cerrno>
@@ -88,7 +89,7 @@ void PrintList(Procedure& proc, OpenFile& file, const std::vector<std::string>& 
 
 std::string ReadFile(const std::string& FileName) {
     std::string result;
-    Procedure proc("MainForm", "ReadFile");
+    Procedure proc(kMainFormModule, "ReadFile");
     return proc.Run(result, [&] {
         if (proc.If([&] { return FileName.empty() || !platform::IsNormalFile(FileName); }))
             return;
@@ -101,8 +102,8 @@ std::string ReadFile(const std::string& FileName) {
     });
 }
 
-void WriteFile(const std::string& FileName, const Body& Body, bool Append) {
-    Procedure proc("MainForm", "WriteFile");
+void WriteFile(const std::string& FileName, const WriteBody& Body, bool Append) {
+    Procedure proc(kMainFormModule, "WriteFile");
     proc.Run([&] {
         OpenFile file;
         proc([&] { file.Open(FileName, Append ? "ab" : "wb"); });

@@ -7,7 +7,7 @@
 namespace kestrova {
 
 // What WriteFile writes: nothing (no value), one text, or a list of texts.
-using Body = std::variant<std::monostate, std::string, std::vector<std::string>>;
+using WriteBody = std::variant<std::monostate, std::string, std::vector<std::string>>;
 
 // The whole content of a normal file, bytes unchanged; the empty text for an empty name, a
 // missing file, a folder or a hidden file. Failures go through the error protocol
@@ -17,7 +17,7 @@ std::string ReadFile(const std::string& FileName);
 // Writes Body to the file, each value followed by CR LF, replacing the file or, with Append,
 // adding to its end. The file exists afterwards even when Body holds nothing. Failures go
 // through the error protocol ("MainForm", "WriteFile").
-void WriteFile(const std::string& FileName, const Body& Body = std::monostate{},
+void WriteFile(const std::string& FileName, const WriteBody& Body = std::monostate{},
                bool Append = false);
 
 } // namespace kestrova

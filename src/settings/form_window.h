@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pipeline/job_settings.h"
+#include "support/check_value.h"
 
 #include <optional>
 #include <string>

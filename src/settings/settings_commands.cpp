@@ -2,28 +2,28 @@
 
 #include "platform/file_system.h"
 #include "settings/form_settings.h"
+#include "support/module_names.h"
 #include "support/procedure.h"
 
 namespace kestrova {
 namespace {
 
-constexpr const char* kModule = "MainForm";
 constexpr const char* kFilter = "*.ini";
 
 } // namespace
 
 void Form_Load(FormWindow& window) {
-    Procedure proc(kModule, "Form_Load");
+    Procedure proc(kMainFormModule, "Form_Load");
     proc.Run([&] { proc([&] { IniFile::LoadFormSettings(window, ""); }); });
 }
 
 void Form_Unload(FormWindow& window) {
-    Procedure proc(kModule, "Form_Unload");
+    Procedure proc(kMainFormModule, "Form_Unload");
     proc.Run([&] { proc([&] { IniFile::SaveFormSettings(window, ""); }); });
 }
 
 void cmdLoad_Click(FormWindow& window, FileDialog& dialog) {
-    Procedure proc(kModule, "cmdLoad_Click");
+    Procedure proc(kMainFormModule, "cmdLoad_Click");
     proc.Run([&] {
         proc([&] { dialog.Filter = kFilter; });
         // The name is kept from the dialog's last use, so a cancel loads that file again.
@@ -34,7 +34,7 @@ void cmdLoad_Click(FormWindow& window, FileDialog& dialog) {
 }
 
 void cmdSave_Click(FormWindow& window, FileDialog& dialog) {
-    Procedure proc(kModule, "cmdSave_Click");
+    Procedure proc(kMainFormModule, "cmdSave_Click");
     proc.Run([&] {
         proc([&] { dialog.Filter = kFilter; });
         proc([&] { dialog.FileName.clear(); });

@@ -1,5 +1,6 @@
 #include "support/get_file_name.h"
 
+#include "support/module_names.h"
 #include "support/procedure.h"
 
 namespace kestrova::Utilities {
@@ -50,7 +51,7 @@ std::string JoinedPieces(std::string_view rest, bool WithDrive, bool WithFolder,
 std::string GetFileName(std::string_view FullPath, bool WithDrive, bool WithFolder, bool WithName,
                         bool WithExtension, PathStyle style) {
     std::string result;
-    Procedure proc("Utilities", "GetFileName");
+    Procedure proc(kUtilitiesModule, "GetFileName");
     return proc.Run(result, [&] {
         proc([&] {
             result = JoinedPieces(FullPath, WithDrive, WithFolder, WithName, WithExtension, style);

@@ -5,13 +5,13 @@
 
 namespace kestrova::AutoErrorHandler {
 namespace {
-MessageBox& InstalledBox() {
-    static MessageBox box;
+ErrorBox& InstalledBox() {
+    static ErrorBox box;
     return box;
 }
 } // namespace
 
-MessageBox InstallMessageBox(MessageBox box) {
+ErrorBox InstallMessageBox(ErrorBox box) {
     return std::exchange(InstalledBox(), std::move(box));
 }
 
@@ -31,7 +31,7 @@ int32_t ReportError(const std::string& module, const std::string& procedure, con
         return Abort;
     }
     // A copy, so that a box which installs another one while it is shown stays alive.
-    MessageBox box = InstalledBox();
+    ErrorBox box = InstalledBox();
     return box(request);
 }
 

@@ -19,22 +19,22 @@ struct BoxRequest {
 };
 
 // Shows the box and waits for an answer (3, 4 or 5). May raise a Failure of its own.
-using MessageBox = std::function<int32_t(const BoxRequest&)>;
+using ErrorBox = std::function<int32_t(const BoxRequest&)>;
 
 // Installs the box that ReportError shows and returns the one it replaces. Without an
 // installed box the message goes to standard error and the answer is Abort.
-MessageBox InstallMessageBox(MessageBox box);
+ErrorBox InstallMessageBox(ErrorBox box);
 
 // Keeps a box installed for the life of a scope (the window, a test).
 class ScopedMessageBox {
 public:
-    explicit ScopedMessageBox(MessageBox box) : previous_(InstallMessageBox(std::move(box))) {}
+    explicit ScopedMessageBox(ErrorBox box) : previous_(InstallMessageBox(std::move(box))) {}
     ~ScopedMessageBox() { InstallMessageBox(std::move(previous_)); }
     ScopedMessageBox(const ScopedMessageBox&) = delete;
     ScopedMessageBox& operator=(const ScopedMessageBox&) = delete;
 
 private:
-    MessageBox previous_;
+    ErrorBox previous_;
 };
 
 inline constexpr const char* kBoxTitle = "What do you want to do?";

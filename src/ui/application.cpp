@@ -1,47 +1,15 @@
 #include "ui/application.h"
 
-#include "support/error_info.h"
-
-#include <exception>
-#include <iostream>
+#include "form/event_boundary.h"
 
 namespace kestrova::ui {
-namespace {
-
-// Called inside a catch block: names the failure being handled on standard error.
-void ReportUnhandled() {
-    try {
-        throw;
-    } catch (const Failure& failure) {
-        const ErrorInfo& info = failure.Info();
-        std::cerr << "Kestrova: unhandled failure: " << info.source << " caused error '"
-                  << info.description << "' (" << info.number << ")\n";
-    } catch (const std::exception& other) {
-        std::cerr << "Kestrova: unhandled failure: " << other.what() << '\n';
-    } catch (...) {
-        std::cerr << "Kestrova: unhandled failure of unknown kind\n";
-    }
-}
-
-} // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        ReportUnhandled();
-    }
-    return false;
-}
-
-void Application::AtBoundary(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (...) {
-        ReportUnhandled();
-    }
+    bool handled = false;
+    form::AtEventBoundary([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 } // namespace kestrova::ui

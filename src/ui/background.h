@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/main_view.h"
+
 #include <QColor>
 
 class QWidget;
@@ -7,7 +9,8 @@ class QWidget;
 namespace kestrova::ui {
 
 // The light orange that marks the fields not yet touched since the window opened.
-inline const QColor kAttentionColour{255, 192, 128};
+inline const QColor kAttentionColour{form::kAttentionColour.red, form::kAttentionColour.green,
+                                     form::kAttentionColour.blue};
 
 void ShowAttentionColour(QWidget& widget);
 

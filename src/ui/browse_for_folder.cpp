@@ -5,9 +5,10 @@
 
 namespace kestrova::BrowseForFolder {
 
-std::string BrowseFolder(const std::string& initialFolder, QWidget* owner,
+std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle owner,
                          const std::string& title) {
-    const QString chosen = QFileDialog::getExistingDirectory(owner, QString::fromStdString(title),
+    QWidget* parent = owner == 0 ? nullptr : QWidget::find(static_cast<WId>(owner));
+    const QString chosen = QFileDialog::getExistingDirectory(parent, QString::fromStdString(title),
                                                              QString::fromStdString(initialFolder),
                                                              QFileDialog::ShowDirsOnly);
     return QDir::toNativeSeparators(chosen).toStdString();

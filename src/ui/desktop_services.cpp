@@ -2,10 +2,13 @@
 
 #include "settings/settings_commands.h"
 #include "ui/browse_for_folder.h"
+#include "ui/file_chooser.h"
+
+#include <utility>
 
 namespace kestrova::ui {
 
-MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction) {
+form::MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction) {
     return {kestrova::Form_Load, kestrova::Form_Unload, BrowseForFolder::BrowseFolder,
             ChooseFileWithQt, std::move(endAction)};
 }

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "ui/main_form.h"
+#include "form/main_form.h"
+
+#include <functional>
 
 namespace kestrova::ui {
 
 // The services of the program's window: the settings commands over the default settings
 // file, Qt's folder and file dialogs, and the given end action.
-MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction);
+form::MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction);
 
 } // namespace kestrova::ui

@@ -66,7 +66,7 @@ protected:
                                        },
                                        [this](EndAction action) { endActions.push_back(action); }});
         current = &conversion;
-        conversion.cmdStart_Click();
+        conversion.Run();
         current = nullptr;
     }
 
@@ -208,7 +208,7 @@ TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
     int nested = 0;
     duringTool = [&](const std::string&) {
         ++nested;
-        current->cmdStart_Click();
+        current->Run();
     };
     Start();
     EXPECT_EQ(nested, 2);
@@ -236,7 +236,7 @@ TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
     Conversion conversion(source,
                           {[](const std::string&, int32_t) { return true; }, [](EndAction) {}});
     conversion.Stop();
-    conversion.cmdStart_Click();
+    conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
 }
 

@@ -51,7 +51,7 @@ protected:
                                            return ExecCmd(line, timeout, [] {});
                                        },
                                        [](EndAction) { FAIL() << "no end action was asked for"; }});
-        conversion.cmdStart_Click();
+        conversion.Run();
     }
 
     TempFolder temp;

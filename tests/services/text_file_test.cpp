@@ -69,7 +69,7 @@ TEST(WriteFile, PutsALineEndAfterEachValue) {
     struct Case {
         const char* name;
         std::string before; // "" for no file
-        Body body;
+        WriteBody body;
         bool append;
         std::string after;
     };

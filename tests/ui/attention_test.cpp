@@ -1,10 +1,6 @@
-#include "ui/main_form.h"
-
-#include "common/temp_folder.h"
-#include "scripted_desktop.h"
-#include "settings/form_settings.h"
 #include "ui/background.h"
-#include "ui/control_table.h"
+
+#include "window_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,78 +8,52 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QRadioButton>
-#include <QTest>
-
-#include <functional>
-#include <set>
-#include <string>
 
 namespace kestrova::ui {
 namespace {
 
-using testing::ScriptedDesktop;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testing::WindowDriver;
 
-const char* const kOrangeBoxes[] = {"txtTitle", "txtTop",         "txtBottom",    "txtLeft",
-                                    "txtRight", "txtStartOffset", "txtStopOffset"};
-const char* const kEndGroup[] = {"frmEndOptions", "OptionHibernate", "OptionSuspend",
-                                 "OptionNothing"};
+bool Orange(const QWidget& widget) {
+    return BackgroundColour(widget) == kAttentionColour;
+}
 
-class AttentionTest : public ::testing::Test {
-protected:
-    AttentionTest() { form.show(); }
+class AttentionTest : public ::testing::Test, public WindowDriver {};
 
-    bool Orange(const char* name) {
-        return BackgroundColour(*form.findChild<QWidget*>(name)) == kAttentionColour;
-    }
-    // The names of the surfaces that still show the attention colour.
-    std::set<std::string> OrangeSurfaces() {
-        std::set<std::string> orange;
-        for (const ControlDesign& design : MainFormDesign())
-            if (design.kind != Design::FileDialog && Orange(design.name))
-                orange.insert(design.name);
-        return orange;
-    }
-    std::set<std::string> AllBut(std::set<std::string> normal) {
-        std::set<std::string> orange;
-        for (const char* name : kOrangeBoxes)
-            if (!normal.count(name))
-                orange.insert(name);
-        for (const char* name : kEndGroup)
-            if (!normal.count(name))
-                orange.insert(name);
-        return orange;
-    }
-    QLineEdit& Box(const char* name) { return *form.findChild<QLineEdit*>(name); }
-    QRadioButton& Option(const char* name) { return *form.findChild<QRadioButton*>(name); }
-
-    ScriptedDesktop desktop;
-    MainForm form{desktop.Services()};
-};
-
-TEST_F(AttentionTest, ElevenSurfacesStartOrangeAndNoOther) {
-    EXPECT_EQ(OrangeSurfaces(), AllBut({}));
+TEST_F(AttentionTest, TheColourTheFormSetsIsPainted) {
     EXPECT_EQ(kAttentionColour, QColor(255, 192, 128));
+    for (const char* name : {"txtTitle", "frmEndOptions", "OptionHibernate"}) {
+        QWidget& widget = Find(name);
+        EXPECT_TRUE(Orange(widget)) << name;
+        EXPECT_EQ(widget.grab().toImage().pixelColor(widget.width() / 2, 2), kAttentionColour)
+            << name << " shows its ground";
+    }
+    EXPECT_FALSE(Orange(Find("txtVOBFolder")));
+    mainForm.CharacterInput(form::MainFormPosition("txtTitle"));
+    EXPECT_FALSE(Orange(Box("txtTitle")));
+    EXPECT_NE(Box("txtTitle").grab().toImage().pixelColor(Box("txtTitle").width() / 2, 2),
+              kAttentionColour);
 }
 
 struct KeyCase {
     const char* what;
     int key;
     Qt::KeyboardModifiers modifiers;
-    bool turnsNormal;
+    bool delivers;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class AttentionKeyTest : public AttentionTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(AttentionKeyTest, OnlyKeysThatDeliverACharacterTurnTheBoxNormal) {
-    QLineEdit& title = Box("txtTitle");
-    title.setText("Movie");
-    QTest::keyClick(&title, static_cast<Qt::Key>(GetParam().key), GetParam().modifiers);
-    EXPECT_EQ(OrangeSurfaces(), GetParam().turnsNormal ? AllBut({"txtTitle"}) : AllBut({}))
-        << GetParam().what;
+TEST_P(AttentionKeyTest, OnlyKeysThatDeliverACharacterReachTheForm) {
+    SetText("txtTitle", "Movie");
+    QTest::keyClick(&Box("txtTitle"), static_cast<Qt::Key>(GetParam().key), GetParam().modifiers);
+    EXPECT_EQ(mainForm.HasAttention("txtTitle"), !GetParam().delivers) << GetParam().what;
+    EXPECT_TRUE(mainForm.HasAttention("txtTop"));
 }
 
 // clang-format off
@@ -102,28 +72,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, AttentionKeyTest, ::testing::Values(
     KeyCase{"End", Qt::Key_End, Qt::NoModifier, false}));
 // clang-format on
 
-TEST_F(AttentionTest, ComposedCharactersTurnTheBoxNormalToo) {
+TEST_F(AttentionTest, ComposedCharactersReachTheFormToo) {
     // A dead key or an input method delivers its character as committed text.
     QInputMethodEvent composing("e", {});
     QCoreApplication::sendEvent(&Box("txtStartOffset"), &composing);
-    EXPECT_EQ(OrangeSurfaces(), AllBut({})) << "text still being composed is no character yet";
+    EXPECT_TRUE(mainForm.HasAttention("txtStartOffset"))
+        << "text being composed is no character yet";
     QInputMethodEvent committed;
     committed.setCommitString(QString::fromUtf8("é"));
     QCoreApplication::sendEvent(&Box("txtStartOffset"), &committed);
-    EXPECT_EQ(OrangeSurfaces(), AllBut({"txtStartOffset"}));
+    EXPECT_FALSE(mainForm.HasAttention("txtStartOffset"));
     EXPECT_EQ(Box("txtStartOffset").text(), QString::fromUtf8("é"));
-}
-
-TEST_F(AttentionTest, EachOrangeBoxAnswersForItselfOnly) {
-    for (const char* name : kOrangeBoxes) {
-        ScriptedDesktop otherDesktop;
-        MainForm fresh{otherDesktop.Services()};
-        QTest::keyClick(fresh.findChild<QLineEdit*>(name), Qt::Key_1);
-        for (const char* other : kOrangeBoxes)
-            EXPECT_EQ(BackgroundColour(*fresh.findChild<QWidget*>(other)) == kAttentionColour,
-                      std::string(other) != name)
-                << "typing into " << name << ", looking at " << other;
-    }
 }
 
 TEST_F(AttentionTest, TheCharacterStillReachesTheText) {
@@ -138,72 +97,64 @@ TEST_F(AttentionTest, TheCharacterStillReachesTheText) {
     EXPECT_EQ(top.text(), "abc") << "Ctrl+C copies and changes nothing";
 }
 
-TEST_F(AttentionTest, APasteWithoutKeysAndRestoredTextLeaveTheBoxOrange) {
+TEST_F(AttentionTest, APasteWithoutKeysLeavesTheBoxOrange) {
     QApplication::clipboard()->setText("720");
     Box("txtLeft").paste(); // what the box's context menu does
-    Box("txtRight").setText("8");
-    EXPECT_EQ(OrangeSurfaces(), AllBut({}));
+    EXPECT_TRUE(mainForm.HasAttention("txtLeft"));
 }
-
-struct EndOptionCase {
-    const char* what;
-    std::function<void(MainForm&)> choose;
-};
-
-class EndOptionTest : public AttentionTest, public ::testing::WithParamInterface<EndOptionCase> {};
 
 QPoint Indicator(const QWidget& option) {
     return {6, option.height() / 2};
 }
 
-TEST_P(EndOptionTest, TurnsTheWholeGroupNormalTogether) {
-    GetParam().choose(form);
-    EXPECT_EQ(OrangeSurfaces(), AllBut({std::begin(kEndGroup), std::end(kEndGroup)}))
-        << GetParam().what;
+struct ChoiceCase {
+    const char* what;
+    const char* option;
+    std::function<void(QRadioButton&)> choose;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class EndOptionTest : public AttentionTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(EndOptionTest, TheUsersChoiceReachesTheForm) {
+    auto& option = Find<QRadioButton>(GetParam().option);
+    GetParam().choose(option);
+    EXPECT_TRUE(option.isChecked()) << GetParam().what;
+    EXPECT_FALSE(mainForm.HasAttention("frmEndOptions")) << GetParam().what;
+    EXPECT_FALSE(Orange(Find("OptionNothing"))) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, EndOptionTest,
     ::testing::Values(
-        EndOptionCase{"click on Suspend",
-                      [](MainForm& form) {
-                          auto* option = form.findChild<QRadioButton*>("OptionSuspend");
-                          QTest::mouseClick(option, Qt::LeftButton, {}, Indicator(*option));
-                          EXPECT_TRUE(option->isChecked());
-                      }},
-        EndOptionCase{"click on the selected Do nothing",
-                      [](MainForm& form) {
-                          auto* option = form.findChild<QRadioButton*>("OptionNothing");
-                          QTest::mouseClick(option, Qt::LeftButton, {}, Indicator(*option));
-                          EXPECT_TRUE(option->isChecked());
-                      }},
-        EndOptionCase{"space bar on Hibernate",
-                      [](MainForm& form) {
-                          auto* option = form.findChild<QRadioButton*>("OptionHibernate");
-                          QTest::keyClick(option, Qt::Key_Space);
-                          EXPECT_TRUE(option->isChecked());
-                      }},
-        EndOptionCase{"the settings walk selecting Hibernate", [](MainForm& form) {
-                          form.SetSelected(2, true); // OptionHibernate
-                          EXPECT_FALSE(form.IsSelected(4)) << "Do nothing is cleared";
-                      }}));
+        ChoiceCase{"click on Suspend", "OptionSuspend",
+                   [](QRadioButton& option) {
+                       QTest::mouseClick(&option, Qt::LeftButton, {}, Indicator(option));
+                   }},
+        ChoiceCase{"click on the selected Do nothing", "OptionNothing",
+                   [](QRadioButton& option) {
+                       QTest::mouseClick(&option, Qt::LeftButton, {}, Indicator(option));
+                   }},
+        ChoiceCase{"space bar on Hibernate", "OptionHibernate",
+                   [](QRadioButton& option) { QTest::keyClick(&option, Qt::Key_Space); }},
+        ChoiceCase{"arrow key from Do nothing", "OptionSuspend", [](QRadioButton& option) {
+                       auto* nothing =
+                           option.parentWidget()->findChild<QRadioButton*>("OptionNothing");
+                       // Arrow keys move among the buttons of the focused window only.
+                       QApplication::setActiveWindow(option.window());
+                       nothing->setFocus();
+                       QTest::keyClick(nothing, Qt::Key_Right);
+                   }}));
 
-TEST_F(AttentionTest, ARestoredHibernateClearsTheGroupButRestoredTextsStayOrange) {
-    TempFolder folder;
-    WriteBytes(folder / "restore.ini",
-               "[MainForm]\r\ntxtTitle=Movie\r\ntxtTop=16\r\nOptionHibernate=1\r\n"
-               "OptionNothing=0\r\n");
-    IniFile::LoadFormSettings(form, folder / "restore.ini");
-    EXPECT_TRUE(Option("OptionHibernate").isChecked());
-    EXPECT_EQ(Box("txtTitle").text(), "Movie");
-    EXPECT_EQ(OrangeSurfaces(), AllBut({std::begin(kEndGroup), std::end(kEndGroup)}));
-}
-
-TEST_F(AttentionTest, ARestoredDoNothingChangesNoSelectionAndLeavesTheGroupOrange) {
-    TempFolder folder;
-    WriteBytes(folder / "restore.ini", "[MainForm]\r\nOptionSuspend=0\r\nOptionNothing=1\r\n");
-    IniFile::LoadFormSettings(form, folder / "restore.ini");
-    EXPECT_EQ(OrangeSurfaces(), AllBut({}));
+TEST_F(AttentionTest, ASelectionMadeByCodeInTheViewRaisesNothing) {
+    window.SetSelected(form::MainFormPosition("OptionHibernate"), true);
+    EXPECT_TRUE(Find<QRadioButton>("OptionHibernate").isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("OptionNothing").isChecked());
+    EXPECT_TRUE(mainForm.HasAttention("frmEndOptions"))
+        << "the form raises the click, not the view";
 }
 
 } // namespace

@@ -57,15 +57,5 @@ TEST(EventBoundaryTest, OtherExceptionsAreNamedToo) {
               "Kestrova: unhandled failure: list index\n");
 }
 
-TEST(EventBoundaryTest, WhatRunsBeforeTheEventLoopEndsThereToo) {
-    bool after = false;
-    ::testing::internal::CaptureStderr();
-    Application::AtBoundary([] { throw Failure(6, "Overflow"); });
-    after = true;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Kestrova: unhandled failure: Kestrova caused error 'Overflow' (6)\n");
-    EXPECT_TRUE(after);
-}
-
 } // namespace
 } // namespace kestrova::ui

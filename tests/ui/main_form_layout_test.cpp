@@ -1,7 +1,4 @@
-#include "ui/main_form.h"
-
-#include "scripted_desktop.h"
-#include "ui/control_table.h"
+#include "form/main_form_design.h"
 #include "window_driver.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +18,15 @@ namespace {
 
 using testing::CaptionOf;
 
-using testing::ScriptedDesktop;
+using form::ControlDesign;
+using form::Design;
+using form::MainFormDesign;
+using form::Pixels;
 
 class MainFormLayoutTest : public ::testing::Test {
 protected:
-    ScriptedDesktop desktop;
-    MainForm form{desktop.Services()};
+    testing::ScriptedServices services;
+    MainFormWidget form{services.Services()};
 };
 
 QRect DesignedPlace(const ControlDesign& design) {
@@ -99,42 +99,19 @@ TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
             }
             break;
         }
+        case Design::CheckListBox:
         case Design::FileDialog:
             break;
         }
     }
 }
 
-// A few rows as the design gives them, so that a slip in the table shows too.
-TEST_F(MainFormLayoutTest, KeepsTheDesignsExactTexts) {
-    EXPECT_EQ(form.findChild<QGroupBox*>("Frame1")->title(), " Crop");
-    EXPECT_EQ(form.findChild<QGroupBox*>("Frame1")->toolTip(), "Before Aspect Ratio Filter");
-    EXPECT_EQ(form.findChild<QLabel*>("Label14")->text(), "Bottom ");
-    EXPECT_EQ(form.findChild<QLabel*>("Label8")->text(), "virtualdub.vcf Full File Name");
-    EXPECT_EQ(form.findChild<QRadioButton*>("optAC3_3")->text(), "AC3 ch. 3");
-    EXPECT_EQ(form.findChild<QPushButton*>("cmdBrowseVOBFolder")->toolTip(), "Change Directory");
+// A few places in pixels, so that a slip in the conversion from twips shows.
+TEST_F(MainFormLayoutTest, PlacesTheControlsAtTheDesignsPixels) {
     EXPECT_EQ(form.findChild<QRadioButton*>("OptionHibernate")->geometry().topLeft(),
               QPoint(8, 40));
     EXPECT_EQ(form.findChild<QLineEdit*>("txtmpasourcePath")->geometry(), QRect(16, 112, 281, 19));
     EXPECT_EQ(form.findChild<QPushButton*>("cmdStart")->geometry(), QRect(192, 544, 81, 25));
-}
-
-TEST_F(MainFormLayoutTest, ListsItsControlsForTheSettingsWalkInTheWindowsOrder) {
-    const std::vector<ControlInfo> controls = form.Controls();
-    const auto design = MainFormDesign();
-    ASSERT_EQ(controls.size(), design.size());
-    std::map<ControlKind, int> kinds;
-    for (size_t i = 0; i < controls.size(); ++i) {
-        EXPECT_EQ(controls[i].name, design[i].name);
-        EXPECT_FALSE(controls[i].index.has_value()) << "the window has no control arrays";
-        ++kinds[controls[i].kind];
-    }
-    EXPECT_EQ(controls.front().name, "Frame7");
-    EXPECT_EQ(controls.back().name, "Label10");
-    EXPECT_EQ(kinds[ControlKind::TextBox], 18);
-    EXPECT_EQ(kinds[ControlKind::CheckBox], 4);
-    EXPECT_EQ(kinds[ControlKind::OptionButton], 8);
-    EXPECT_EQ(form.Name(), "MainForm");
 }
 
 TEST_F(MainFormLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
@@ -175,12 +152,12 @@ TEST_F(MainFormLayoutTest, IsTheResizableKestrovaWindowWithItsIcon) {
 
 TEST_F(MainFormLayoutTest, TextBoxesHaveNoLengthLimit) {
     const std::string path = "/" + std::string(40000, 'p');
-    const auto controls = form.Controls();
-    for (int position = 0; position < static_cast<int>(controls.size()); ++position) {
-        if (controls[static_cast<size_t>(position)].kind != ControlKind::TextBox)
+    for (const ControlDesign& design : MainFormDesign()) {
+        if (design.kind != Design::TextBox && design.kind != Design::RightAlignedTextBox)
             continue;
+        const int position = form::MainFormPosition(design.name);
         form.SetText(position, path);
-        EXPECT_EQ(form.Text(position), path) << controls[static_cast<size_t>(position)].name;
+        EXPECT_EQ(form.Text(position), path) << design.name;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/main_form.h"
+#include "form/main_form_design.h"
+#include "form/scripted_services.h"
+#include "ui/main_form_widget.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -23,25 +25,32 @@ inline QString CaptionOf(const QWidget& control) {
     return {};
 }
 
-// Uses the window as a person would: clicks on its buttons, text typed or set in its boxes.
+// The Qt window over scripted services, used as a person would: clicks on its buttons, text
+// typed or set in its boxes.
 class WindowDriver {
 public:
-    explicit WindowDriver(ui::MainForm& form) : form_(form) {}
+    WindowDriver() { window.show(); }
 
     // A click, and whatever it leaves queued for once its handler has returned.
     void Click(const char* button) {
-        QTest::mouseClick(form_.findChild<QPushButton*>(button), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    QLineEdit& Box(const char* name) { return *form_.findChild<QLineEdit*>(name); }
+    template <class W = QWidget> W& Find(const char* name) {
+        W* found = window.findChild<W*>(name);
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no control ") + name);
+        return *found;
+    }
+    QLineEdit& Box(const char* name) { return Find<QLineEdit>(name); }
     std::string Text(const char* box) { return Box(box).text().toStdString(); }
     void SetText(const char* box, const std::string& text) {
         Box(box).setText(QString::fromStdString(text));
     }
-    std::string VobSelection() { return Box("txtVOBFolder").toolTip().toStdString(); }
 
-private:
-    ui::MainForm& form_;
+    ScriptedServices services;
+    ui::MainFormWidget window{services.Services()};
+    form::MainForm& mainForm = window.Form();
 };
 
 } // namespace kestrova::testing

@@ -1,4 +1,4 @@
-#include "ui/choosers.h"
+#include "ui/file_chooser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,11 +6,11 @@
 
 namespace kestrova::ui {
 
-std::optional<std::string> ChooseFileWithQt(const FileRequest& request) {
+std::optional<std::string> ChooseFileWithQt(const form::FileRequest& request) {
     QWidget* owner = QApplication::activeWindow();
     const QString name = QString::fromStdString(request.fileName);
     const QString filter = QString::fromStdString(request.filter);
-    const QString chosen = request.kind == FileRequest::Open
+    const QString chosen = request.kind == form::FileRequest::Open
                                ? QFileDialog::getOpenFileName(owner, QString(), name, filter)
                                : QFileDialog::getSaveFileName(owner, QString(), name, filter);
     if (chosen.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "form/main_form.h"
 #include "settings/form_settings.h"
-#include "ui/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,20 @@
 
 namespace kestrova::testing {
 
-// The world around a window under test: dialogs answered from scripts, end actions and
+// The world around a form under test: dialogs answered from scripts, end actions and
 // settings commands recorded. The settings go to the file named here, never to the default
 // file beside the test program.
-class ScriptedDesktop {
+class ScriptedServices {
 public:
     std::deque<std::string> folderAnswers;              // "" cancels
     std::deque<std::optional<std::string>> fileAnswers; // nothing cancels
     std::vector<std::string> foldersAsked;              // the initial folder of each
-    std::vector<ui::FileRequest> filesAsked;
+    std::vector<form::FileRequest> filesAsked;
     std::vector<EndAction> endActions;
     std::string settingsFile;       // empty: restore and store nothing
     std::function<void()> onUnload; // runs as the window stores
 
-    ui::MainFormServices Services() {
+    form::MainFormServices Services() {
         return {
             [this](FormWindow& window) {
                 if (!settingsFile.empty())
@@ -38,7 +38,7 @@ public:
                 if (!settingsFile.empty())
                     IniFile::SaveFormSettings(window, settingsFile);
             },
-            [this](const std::string& initialFolder, QWidget*, const std::string&) {
+            [this](const std::string& initialFolder, form::WindowHandle, const std::string&) {
                 foldersAsked.push_back(initialFolder);
                 if (folderAnswers.empty()) {
                     ADD_FAILURE() << "the folder dialog has no answer";
@@ -48,7 +48,7 @@ public:
                 folderAnswers.pop_front();
                 return answer;
             },
-            [this](const ui::FileRequest& request) -> std::optional<std::string> {
+            [this](const form::FileRequest& request) -> std::optional<std::string> {
                 filesAsked.push_back(request);
                 if (fileAnswers.empty()) {
                     ADD_FAILURE() << "the file dialog has no answer";

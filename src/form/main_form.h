@@ -1,26 +1,22 @@
 #pragma once
 
+#include "form/choosers.h"
+#include "form/common_dialog.h"
+#include "form/main_view.h"
+#include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
 #include "pipeline/job_settings.h"
 #include "settings/form_window.h"
-#include "ui/choosers.h"
-#include "ui/common_dialog.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QLineEdit;
+namespace kestrova::form {
 
-namespace kestrova::ui {
-
-class VobFilesForm;
-
-// What the window reaches outside itself. The program passes the real ones; tests pass their
-// own, so that no dialog waits for a person, no machine sleeps and no settings file is
+// What the main form reaches outside itself. The program passes the real ones; tests pass
+// their own, so that no dialog waits for a person, no machine sleeps and no settings file is
 // written beside the test program.
 struct MainFormServices {
     // The restore when the window opens and the store when it closes.
@@ -31,15 +27,25 @@ struct MainFormServices {
     std::function<void(kestrova::EndAction)> EndAction;
 };
 
-// The main window: every value of a conversion lives in its controls, and the run, the
-// settings walk and the pickers read and write them there. Its handlers carry the names of
-// the events they answer.
-class MainForm : public QWidget, public FormWindow, public JobSource {
+// The main window's rules, apart from any toolkit: its handlers, the attention colour, the
+// job's values as the run reads them, the settings walk's view of the controls and the VOB
+// file picker's life. The controls, which the view holds, are the only store of the job's
+// values: every value is read from the view when it is needed.
+class MainForm : public FormWindow, public JobSource {
 public:
-    explicit MainForm(MainFormServices services);
+    MainForm(MainView& view, MainFormServices services);
     ~MainForm() override;
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
 
-    // The window's controls for the settings walk, in the window's own order.
+    // What the user did, as the view reports it.
+    void Click(int control);          // a button
+    void CharacterInput(int control); // a key or committed text that delivers a character
+    void OptionChosen(int control);   // an option button chosen, also the one already selected
+    void Closing();                   // the window is being closed; it closes afterwards
+
+    // The window's controls for the settings walk, in the window's own order. Selecting an
+    // option button here raises its click, as the user's choice would.
     std::string Name() const override;
     std::vector<ControlInfo> Controls() const override;
     std::string Text(int position) const override;
@@ -77,35 +83,30 @@ public:
     void OptionSuspend_Click();
     void OptionHibernate_Click();
 
+    // True while the named surface still shows the attention colour.
+    bool HasAttention(const char* name) const;
     // The VOB file picker while it is open, else nullptr.
     VobFilesForm* OpenVobFilesForm() const;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool Running() const { return conversion_.Running(); }
 
 private:
-    using Handler = void (MainForm::*)();
+    class VobFolder;
 
-    void CreateControls();
-    void ConnectHandlers();
-    int Position(const char* name) const;
-    QWidget* Widget(const char* name) const;
-    QLineEdit& Box(const char* name) const;
     std::string BoxText(const char* name) const;
     bool OptionOn(const char* name) const;
+    void ShowNormalBackground(const char* name);
     void KeyPress(const char* procedure, const char* box);
     void EndOptionSelected(const char* procedure);
     void BrowseFolderInto(const char* procedure, const char* box, bool thenPickVobFiles);
     void ShowVobFilesForm();
 
+    MainView& view_;
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
     Conversion conversion_;
-    std::vector<QWidget*> controls_; // in the window's order; nullptr for the file dialog
-    std::vector<std::pair<QObject*, Handler>> keyHandlers_;
-    QObject* pressedSelected_ = nullptr; // the end option pressed while already selected
+    std::vector<bool> attention_; // by position
+    std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
 };
 
-} // namespace kestrova::ui
+} // namespace kestrova::form

@@ -1,80 +1,76 @@
-#include "ui/main_form.h"
+#include "form_fixture.h"
 
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
-#include "scripted_desktop.h"
-#include "window_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace kestrova::ui {
+namespace kestrova::form {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::ScriptedDesktop;
 using testing::TempFolder;
-using testing::WindowDriver;
 using testing::WriteBytes;
 
-class BrowseTest : public ::testing::Test {
+class BrowseTest : public testing::FormTest {
 protected:
-    BrowseTest() { form.show(); }
-
     TempFolder folder;
-    ScriptedDesktop desktop;
-    MainForm form{desktop.Services()};
-    WindowDriver window{form};
 };
 
 TEST_F(BrowseTest, ACancelledVobFolderBrowseKeepsTheFieldAndTheSelection) {
-    window.SetText("txtVOBFolder", "/media/dvd/VIDEO_TS");
-    window.Box("txtVOBFolder").setToolTip("VTS_01_1.VOB;VTS_01_2.VOB");
-    desktop.folderAnswers = {""};
+    view["txtVOBFolder"].text = "dvd";
+    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    services.folderAnswers = {""};
 
-    window.Click("cmdBrowseVOBFolder");
+    Click("cmdBrowseVOBFolder");
 
-    EXPECT_THAT(desktop.foldersAsked, ElementsAre("/media/dvd/VIDEO_TS"));
-    EXPECT_EQ(window.Text("txtVOBFolder"), "/media/dvd/VIDEO_TS");
-    EXPECT_EQ(window.VobSelection(), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_THAT(services.foldersAsked, ElementsAre("dvd"));
+    EXPECT_EQ(view["txtVOBFolder"].text, "dvd");
+    EXPECT_EQ(view["txtVOBFolder"].toolTip, "VTS_01_1.VOB;VTS_01_2.VOB");
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr);
+    EXPECT_TRUE(view.pickers.empty());
 }
 
 TEST_F(BrowseTest, AChosenVobFolderFillsTheFieldAndOpensThePickerWhichClearsTheSelection) {
     WriteBytes(folder / "VTS_01_1.VOB", "");
-    window.Box("txtVOBFolder").setToolTip("VTS_09_1.VOB");
-    desktop.folderAnswers = {folder.Path().string()};
+    view["txtVOBFolder"].toolTip = "VTS_09_1.VOB";
+    services.folderAnswers = {folder.Path().string()};
 
-    window.Click("cmdBrowseVOBFolder");
+    form.Click(Position("cmdBrowseVOBFolder"));
+    EXPECT_EQ(form.OpenVobFilesForm(), nullptr) << "the picker opens after the handler";
+    EXPECT_EQ(view["txtVOBFolder"].toolTip, "VTS_09_1.VOB");
+    view.RunLater();
 
-    EXPECT_THAT(desktop.foldersAsked, ElementsAre("")) << "an empty field preselects nothing";
-    EXPECT_EQ(window.Text("txtVOBFolder"), folder.Path().string());
+    EXPECT_THAT(services.foldersAsked, ElementsAre("")) << "an empty field preselects nothing";
+    EXPECT_EQ(view["txtVOBFolder"].text, folder.Path().string());
     ASSERT_NE(form.OpenVobFilesForm(), nullptr);
-    EXPECT_TRUE(form.isEnabled()) << "the picker leaves the window usable";
-    EXPECT_EQ(window.VobSelection(), "");
+    ASSERT_EQ(view.pickers.size(), 1u);
+    EXPECT_TRUE(view.pickers.back()->shown);
+    EXPECT_EQ(view["txtVOBFolder"].toolTip, "");
 }
 
 TEST_F(BrowseTest, ChoosingTheFolderAlreadyInTheFieldStillOpensThePicker) {
-    window.SetText("txtVOBFolder", folder.Path().string());
-    window.Box("txtVOBFolder").setToolTip("VTS_01_1.VOB");
-    desktop.folderAnswers = {folder.Path().string()};
+    view["txtVOBFolder"].text = folder.Path().string();
+    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB";
+    services.folderAnswers = {folder.Path().string()};
 
-    window.Click("cmdBrowseVOBFolder");
+    Click("cmdBrowseVOBFolder");
 
     EXPECT_NE(form.OpenVobFilesForm(), nullptr);
-    EXPECT_EQ(window.VobSelection(), "");
+    EXPECT_EQ(view["txtVOBFolder"].toolTip, "");
 }
 
 TEST_F(BrowseTest, TheOutputFolderBrowseFillsOnlyItsFieldAndOpensNothing) {
-    window.SetText("txtOutputFolder", "/srv/out");
-    desktop.folderAnswers = {"", "/srv/films"};
+    view["txtOutputFolder"].text = "out";
+    services.folderAnswers = {"", "films"};
 
-    window.Click("cmdBrowseOutputFolder");
-    EXPECT_EQ(window.Text("txtOutputFolder"), "/srv/out");
-    window.Click("cmdBrowseOutputFolder");
-    EXPECT_EQ(window.Text("txtOutputFolder"), "/srv/films");
+    Click("cmdBrowseOutputFolder");
+    EXPECT_EQ(view["txtOutputFolder"].text, "out");
+    Click("cmdBrowseOutputFolder");
+    EXPECT_EQ(view["txtOutputFolder"].text, "films");
 
-    EXPECT_THAT(desktop.foldersAsked, ElementsAre("/srv/out", "/srv/out"));
+    EXPECT_THAT(services.foldersAsked, ElementsAre("out", "out"));
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr);
 }
 
@@ -96,16 +92,16 @@ protected:
 TEST_P(ConfigurationBrowseTest, KeepsTheFieldUnlessAnExistingFileComesBack) {
     WriteBytes(folder / "x264.vcf", "VirtualDub.video.SetCompression();\r\n");
     const ConfigurationCase& c = GetParam();
-    window.SetText("txtVirtualDubConfiguration", Resolve(c.field));
-    desktop.fileAnswers = {c.answer ? std::optional(Resolve(*c.answer)) : std::nullopt};
+    view["txtVirtualDubConfiguration"].text = Resolve(c.field);
+    services.fileAnswers = {c.answer ? std::optional(Resolve(*c.answer)) : std::nullopt};
 
-    window.Click("cmdBrowseVirtualDubConfiguration");
+    Click("cmdBrowseVirtualDubConfiguration");
 
-    ASSERT_EQ(desktop.filesAsked.size(), 1u);
-    EXPECT_EQ(desktop.filesAsked[0].kind, FileRequest::Open);
-    EXPECT_EQ(desktop.filesAsked[0].filter, "*.vcf");
-    EXPECT_EQ(desktop.filesAsked[0].fileName, Resolve(c.field)) << "the field is proposed";
-    EXPECT_EQ(window.Text("txtVirtualDubConfiguration"), Resolve(c.expected)) << c.what;
+    ASSERT_EQ(services.filesAsked.size(), 1u);
+    EXPECT_EQ(services.filesAsked[0].kind, FileRequest::Open);
+    EXPECT_EQ(services.filesAsked[0].filter, "*.vcf");
+    EXPECT_EQ(services.filesAsked[0].fileName, Resolve(c.field)) << "the field is proposed";
+    EXPECT_EQ(view["txtVirtualDubConfiguration"].text, Resolve(c.expected)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,17 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each handler answers its own failures, under its own name.
 TEST(BrowseHandlers, ReportFailuresUnderTheirOwnNames) {
-    ScriptedDesktop desktop;
-    MainFormServices services = desktop.Services();
-    services.BrowseFolder = [](const std::string&, QWidget*, const std::string&) -> std::string {
+    testing::FakeMainView view;
+    testing::ScriptedServices scripted;
+    MainFormServices services = scripted.Services();
+    services.BrowseFolder = [](const std::string&, WindowHandle,
+                               const std::string&) -> std::string {
         throw Failure(76, "Path not found");
     };
     services.ChooseFile = [](const FileRequest&) -> std::optional<std::string> {
         throw Failure(76, "Path not found");
     };
-    MainForm form(services);
-    form.show();
-    WindowDriver window(form);
+    MainForm form(view, services);
     const std::pair<const char*, const char*> buttons[] = {
         {"cmdBrowseVOBFolder", "cmdBrowseVOBFolder_Click"},
         {"cmdBrowseOutputFolder", "cmdBrowseOutputFolder_Click"},
@@ -139,7 +135,7 @@ TEST(BrowseHandlers, ReportFailuresUnderTheirOwnNames) {
     };
     for (const auto& [button, procedure] : buttons) {
         testing::ScriptedBox box;
-        window.Click(button);
+        form.Click(MainFormPosition(button));
         ASSERT_EQ(box.Shown().size(), 1u) << button;
         EXPECT_THAT(box.Shown()[0].text,
                     ::testing::HasSubstr(std::string("in module MainForm procedure ") + procedure +
@@ -148,4 +144,4 @@ TEST(BrowseHandlers, ReportFailuresUnderTheirOwnNames) {
 }
 
 } // namespace
-} // namespace kestrova::ui
+} // namespace kestrova::form

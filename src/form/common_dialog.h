@@ -1,9 +1,11 @@
 #pragma once
 
+#include "form/choosers.h"
 #include "settings/file_dialog.h"
-#include "ui/choosers.h"
 
-namespace kestrova::ui {
+#include <utility>
+
+namespace kestrova::form {
 
 // The window's file dialog over a file chooser: the chooser proposes FileName under Filter;
 // a confirmed choice becomes FileName, a cancelled one leaves it as it was.
@@ -23,4 +25,4 @@ private:
     FileChooser chooser_;
 };
 
-} // namespace kestrova::ui
+} // namespace kestrova::form

@@ -1,15 +1,12 @@
-#include "ui/main_form.h"
+#include "form/main_form.h"
 
+#include "form/main_form_design.h"
 #include "platform/file_system.h"
 #include "settings/settings_commands.h"
+#include "support/module_names.h"
 #include "support/procedure.h"
-#include "ui/background.h"
-#include "ui/vob_files_form.h"
 
-#include <QLineEdit>
-#include <QTimer>
-
-namespace kestrova::ui {
+namespace kestrova::form {
 
 void MainForm::Form_Load() {
     services_.Form_Load(*this);
@@ -20,7 +17,7 @@ void MainForm::Form_Unload() {
 }
 
 void MainForm::cmdStart_Click() {
-    conversion_.cmdStart_Click();
+    conversion_.Run();
 }
 
 void MainForm::cmdLoad_Click() {
@@ -40,17 +37,17 @@ void MainForm::cmdBrowseOutputFolder_Click() {
 }
 
 void MainForm::BrowseFolderInto(const char* procedure, const char* box, bool thenPickVobFiles) {
-    Procedure proc("MainForm", procedure);
+    Procedure proc(kMainFormModule, procedure);
     proc.Run([&] {
         std::string folder;
-        proc([&] { folder = services_.BrowseFolder(BoxText(box), nullptr, ""); });
+        proc([&] { folder = services_.BrowseFolder(BoxText(box), 0, ""); });
         if (proc.If([&] { return !folder.empty(); })) {
-            proc([&] { Box(box).setText(QString::fromStdString(folder)); });
+            proc([&] { view_.SetText(MainFormPosition(box), folder); });
             // The picker has no protocol of its own and no protocol procedure calls it: it
             // opens once this handler has returned, so that its failures end at the event
             // boundary.
             if (thenPickVobFiles)
-                proc([&] { QTimer::singleShot(0, this, [this] { ShowVobFilesForm(); }); });
+                proc([&] { view_.Later([this] { ShowVobFilesForm(); }); });
         }
     });
 }
@@ -58,30 +55,37 @@ void MainForm::BrowseFolderInto(const char* procedure, const char* box, bool the
 // Modeless and without an owner: the handler returns at once. A picker still open from an
 // earlier browse keeps its list; otherwise a new one loads, which empties the selection.
 void MainForm::ShowVobFilesForm() {
-    if (!OpenVobFilesForm())
-        vobFilesForm_ = std::make_unique<VobFilesForm>(Box("txtVOBFolder"));
-    vobFilesForm_->show();
-    vobFilesForm_->raise();
-    vobFilesForm_->activateWindow();
+    if (!OpenVobFilesForm()) {
+        vobFilesForm_.reset();
+        vobFilesForm_ = std::make_unique<VobFilesForm>(
+            *vobFolder_, [this](VobFilesForm& picker) { return view_.NewVobFilesView(picker); });
+    }
+    vobFilesForm_->Show();
 }
 
 void MainForm::cmdBrowseVirtualDubConfiguration_Click() {
-    Procedure proc("MainForm", "cmdBrowseVirtualDubConfiguration_Click");
+    Procedure proc(kMainFormModule, "cmdBrowseVirtualDubConfiguration_Click");
     proc.Run([&] {
         proc([&] { CommonDialog1_.FileName = BoxText("txtVirtualDubConfiguration"); });
         proc([&] { CommonDialog1_.Filter = "*.vcf"; });
         proc([&] { CommonDialog1_.ShowOpen(); });
         if (proc.If([&] { return platform::FileExists(CommonDialog1_.FileName); }))
             proc([&] {
-                Box("txtVirtualDubConfiguration")
-                    .setText(QString::fromStdString(CommonDialog1_.FileName));
+                view_.SetText(MainFormPosition("txtVirtualDubConfiguration"),
+                              CommonDialog1_.FileName);
             });
     });
 }
 
+void MainForm::ShowNormalBackground(const char* name) {
+    const int position = MainFormPosition(name);
+    view_.SetBackground(position, Background::Normal);
+    attention_.at(static_cast<size_t>(position)) = false;
+}
+
 void MainForm::KeyPress(const char* procedure, const char* box) {
-    Procedure proc("MainForm", procedure);
-    proc.Run([&] { proc([&] { ShowNormalBackground(Box(box)); }); });
+    Procedure proc(kMainFormModule, procedure);
+    proc.Run([&] { proc([&] { ShowNormalBackground(box); }); });
 }
 
 void MainForm::txtTitle_KeyPress() {
@@ -108,12 +112,12 @@ void MainForm::txtStopOffset_KeyPress() {
 
 // Whichever option was chosen, the whole group turns normal.
 void MainForm::EndOptionSelected(const char* procedure) {
-    Procedure proc("MainForm", procedure);
+    Procedure proc(kMainFormModule, procedure);
     proc.Run([&] {
-        proc([&] { ShowNormalBackground(*Widget("frmEndOptions")); });
-        proc([&] { ShowNormalBackground(*Widget("OptionHibernate")); });
-        proc([&] { ShowNormalBackground(*Widget("OptionSuspend")); });
-        proc([&] { ShowNormalBackground(*Widget("OptionNothing")); });
+        proc([&] { ShowNormalBackground("frmEndOptions"); });
+        proc([&] { ShowNormalBackground("OptionHibernate"); });
+        proc([&] { ShowNormalBackground("OptionSuspend"); });
+        proc([&] { ShowNormalBackground("OptionNothing"); });
     });
 }
 
@@ -127,4 +131,4 @@ void MainForm::OptionHibernate_Click() {
     EndOptionSelected("OptionHibernate_Click");
 }
 
-} // namespace kestrova::ui
+} // namespace kestrova::form

@@ -1,6 +1,10 @@
-#include "ui/control_table.h"
+#include "form/main_form_design.h"
 
-namespace kestrova::ui {
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace kestrova::form {
 namespace {
 
 constexpr const char* kChangeDirectory = "Change Directory";
@@ -74,6 +78,12 @@ constexpr ControlDesign kDesign[] = {
     {"Label7", Label, "DGDecode.dll Full File Name", "Frame6", 240, 840, 4215, 255, 41},
     {"Label10", Label, "mpasource.dll Full File Name", "Frame6", 240, 1440, 4215, 255, 40},
 };
+
+constexpr ControlDesign kVobFilesDesign[] = {
+    {"cmdCancel", Button, "Annulla", nullptr, 1680, 4920, 1215, 375, 2},
+    {"cmdOK", Button, "OK", nullptr, 3120, 4920, 1215, 375, 1},
+    {"VobFilesList", CheckListBox, "", nullptr, 0, 0, 4455, 4785, 0},
+};
 // clang-format on
 
 } // namespace
@@ -82,4 +92,16 @@ std::span<const ControlDesign> MainFormDesign() {
     return kDesign;
 }
 
-} // namespace kestrova::ui
+int MainFormPosition(std::string_view name) {
+    const auto found = std::find_if(std::begin(kDesign), std::end(kDesign),
+                                    [name](const ControlDesign& control) { return control.name == name; });
+    if (found == std::end(kDesign))
+        throw std::invalid_argument("the main window has no control " + std::string(name));
+    return static_cast<int>(found - std::begin(kDesign));
+}
+
+std::span<const ControlDesign> VobFilesFormDesign() {
+    return kVobFilesDesign;
+}
+
+} // namespace kestrova::form

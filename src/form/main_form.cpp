@@ -1,0 +1,221 @@
+#include "form/main_form.h"
+
+#include "form/main_form_design.h"
+#include "services/exec_cmd.h"
+#include "support/module_names.h"
+
+#include <utility>
+
+namespace kestrova::form {
+namespace {
+
+ControlKind KindOf(Design design) {
+    switch (design) {
+    case Design::TextBox:
+    case Design::RightAlignedTextBox:
+        return ControlKind::TextBox;
+    case Design::CheckBox:
+        return ControlKind::CheckBox;
+    case Design::OptionButton:
+        return ControlKind::OptionButton;
+    default:
+        return ControlKind::Other;
+    }
+}
+
+using Handler = void (MainForm::*)();
+
+struct NamedHandler {
+    const char* control;
+    Handler handler;
+};
+
+constexpr NamedHandler kClickHandlers[] = {
+    {"cmdStart", &MainForm::cmdStart_Click},
+    {"cmdLoad", &MainForm::cmdLoad_Click},
+    {"cmdSave", &MainForm::cmdSave_Click},
+    {"cmdBrowseVOBFolder", &MainForm::cmdBrowseVOBFolder_Click},
+    {"cmdBrowseOutputFolder", &MainForm::cmdBrowseOutputFolder_Click},
+    {"cmdBrowseVirtualDubConfiguration", &MainForm::cmdBrowseVirtualDubConfiguration_Click},
+};
+
+constexpr NamedHandler kKeyHandlers[] = {
+    {"txtTitle", &MainForm::txtTitle_KeyPress},
+    {"txtTop", &MainForm::txtTop_KeyPress},
+    {"txtBottom", &MainForm::txtBottom_KeyPress},
+    {"txtLeft", &MainForm::txtLeft_KeyPress},
+    {"txtRight", &MainForm::txtRight_KeyPress},
+    {"txtStartOffset", &MainForm::txtStartOffset_KeyPress},
+    {"txtStopOffset", &MainForm::txtStopOffset_KeyPress},
+};
+
+constexpr NamedHandler kOptionHandlers[] = {
+    {"OptionNothing", &MainForm::OptionNothing_Click},
+    {"OptionSuspend", &MainForm::OptionSuspend_Click},
+    {"OptionHibernate", &MainForm::OptionHibernate_Click},
+};
+
+// Runs the handler of control, if the table has one.
+template <size_t N> void Dispatch(MainForm& form, const NamedHandler (&handlers)[N], int control) {
+    const std::string_view name = MainFormDesign()[static_cast<size_t>(control)].name;
+    for (const NamedHandler& entry : handlers)
+        if (name == entry.control)
+            (form.*entry.handler)();
+}
+
+} // namespace
+
+class MainForm::VobFolder : public VobFolderField {
+public:
+    explicit VobFolder(MainView& view) : view_(view) {}
+    std::string Folder() const override { return view_.Text(position_); }
+    void SetSelection(const std::string& selection) override {
+        view_.SetToolTip(position_, selection);
+    }
+
+private:
+    MainView& view_;
+    const int position_ = MainFormPosition("txtVOBFolder");
+};
+
+MainForm::MainForm(MainView& view, MainFormServices services)
+    : view_(view), services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
+      conversion_(*this,
+                  ConversionServices{
+                      // While a tool runs the window goes on handling its events: typing, the
+                      // buttons, closing.
+                      [this](const std::string& cmdline, int32_t timeout) {
+                          return ExecCmd(cmdline, timeout, [this] { view_.PumpEvents(); });
+                      },
+                      services_.EndAction}),
+      vobFolder_(std::make_unique<VobFolder>(view)) {
+    for (const ControlDesign& design : MainFormDesign()) {
+        attention_.push_back(design.attention);
+        if (design.attention)
+            view_.SetBackground(static_cast<int>(attention_.size() - 1), Background::Attention);
+    }
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::Click(int control) {
+    Dispatch(*this, kClickHandlers, control);
+}
+
+void MainForm::CharacterInput(int control) {
+    Dispatch(*this, kKeyHandlers, control);
+}
+
+void MainForm::OptionChosen(int control) {
+    Dispatch(*this, kOptionHandlers, control);
+}
+
+void MainForm::Closing() {
+    // Closed while a tool runs: the run ends with that tool, and the program with the run,
+    // rather than going on without a window to show its boxes in.
+    conversion_.Stop();
+    // The picker writes into this window, so it goes first, before the settings are stored.
+    if (VobFilesForm* picker = OpenVobFilesForm())
+        picker->cmdCancel_Click();
+    Form_Unload();
+}
+
+std::string MainForm::Name() const {
+    return kMainFormModule;
+}
+
+std::vector<ControlInfo> MainForm::Controls() const {
+    std::vector<ControlInfo> controls;
+    for (const ControlDesign& design : MainFormDesign())
+        controls.push_back({KindOf(design.kind), design.name, std::nullopt});
+    return controls;
+}
+
+std::string MainForm::Text(int position) const {
+    return view_.Text(position);
+}
+
+void MainForm::SetText(int position, const std::string& text) {
+    view_.SetText(position, text);
+}
+
+CheckValue MainForm::CheckState(int position) const {
+    return view_.CheckState(position);
+}
+
+void MainForm::SetCheckState(int position, CheckValue state) {
+    view_.SetCheckState(position, state);
+}
+
+bool MainForm::IsSelected(int position) const {
+    return view_.IsSelected(position);
+}
+
+// Selecting the option that is already selected changes nothing, so it raises no click.
+void MainForm::SetSelected(int position, bool selected) {
+    const bool wasSelected = view_.IsSelected(position);
+    view_.SetSelected(position, selected);
+    if (selected && !wasSelected)
+        OptionChosen(position);
+}
+
+std::string MainForm::BoxText(const char* name) const {
+    return view_.Text(MainFormPosition(name));
+}
+
+bool MainForm::OptionOn(const char* name) const {
+    return view_.IsSelected(MainFormPosition(name));
+}
+
+JobSettings MainForm::Current() const {
+    JobSettings job;
+    job.Title = BoxText("txtTitle");
+    job.VOBFolder = BoxText("txtVOBFolder");
+    job.VOBSelection = view_.ToolTip(MainFormPosition("txtVOBFolder"));
+    job.OutputFolder = BoxText("txtOutputFolder");
+    job.JavaPath = BoxText("txtJavaPath");
+    job.ProjectXPath = BoxText("txtProjectXPath");
+    job.DGIndexPath = BoxText("txtDGIndexPath");
+    job.DGDecodePath = BoxText("txtDGDecodePath");
+    job.MpaSourcePath = BoxText("txtmpasourcePath");
+    job.VirtualDubFolder = BoxText("txtVirtualDubFolder");
+    job.VirtualDubConfiguration = BoxText("txtVirtualDubConfiguration");
+    job.StartOffset = BoxText("txtStartOffset");
+    job.StopOffset = BoxText("txtStopOffset");
+    job.CropLeft = BoxText("txtLeft");
+    job.CropTop = BoxText("txtTop");
+    job.CropRight = BoxText("txtRight");
+    job.CropBottom = BoxText("txtBottom");
+    job.ARInput = BoxText("txtARInput");
+    job.AROutput = BoxText("txtAROutput");
+
+    // The last audio option that is on gives the type; a settings file may leave none on.
+    const std::pair<const char*, AudioType> audio[] = {
+        {"optMPA", AudioType::MPA},     {"optAC3", AudioType::AC3}, {"optAC3_2", AudioType::AC3_2},
+        {"optAC3_3", AudioType::AC3_3}, {"optWav", AudioType::Wav},
+    };
+    job.Audio = AudioType::NoAudio;
+    for (const auto& [name, type] : audio)
+        if (OptionOn(name))
+            job.Audio = type;
+
+    job.Simulate = view_.CheckState(MainFormPosition("cckSimulate"));
+    job.RunDemultiplexing = view_.CheckState(MainFormPosition("cckRunDemultiplexing"));
+    job.RunReindexing = view_.CheckState(MainFormPosition("cckRunReindexing"));
+    job.RunCompression = view_.CheckState(MainFormPosition("cckRunCompression"));
+
+    job.AtEnd = OptionOn("OptionSuspend")     ? EndAction::Suspend
+                : OptionOn("OptionHibernate") ? EndAction::Hibernate
+                                              : EndAction::Nothing;
+    return job;
+}
+
+bool MainForm::HasAttention(const char* name) const {
+    return attention_.at(static_cast<size_t>(MainFormPosition(name)));
+}
+
+VobFilesForm* MainForm::OpenVobFilesForm() const {
+    return vobFilesForm_ && vobFilesForm_->IsOpen() ? vobFilesForm_.get() : nullptr;
+}
+
+} // namespace kestrova::form

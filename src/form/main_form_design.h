@@ -1,0 +1,65 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kestrova::form {
+
+// Twips, the unit of the windows' design: 1440 to the inch, 15 to a pixel at 96 dots per inch.
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerPixel = 15;
+
+// A length in twips as pixels at dpi dots per inch, to the nearest pixel.
+constexpr int Pixels(int twips, int dpi = kTwipsPerInch / kTwipsPerPixel) {
+    return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch;
+}
+
+enum class Design {
+    Frame,
+    Label,
+    CentredLabel,
+    TextBox,
+    RightAlignedTextBox,
+    CheckBox,
+    OptionButton,
+    Button,
+    PictureButton,
+    CheckListBox, // a list with a tick box on every item
+    FileDialog,   // the invisible file-dialog component
+};
+
+// One control of a window as designed. Places are relative to the container; sizes and places
+// are in twips.
+struct ControlDesign {
+    const char* name;
+    Design kind;
+    const char* caption;
+    const char* container; // nullptr: the window's client area
+    int left, top, width, height;
+    int tab; // position in the focus order; -1 for the file-dialog component
+    const char* toolTip = "";
+    bool attention = false; // starts with the attention colour
+    bool selected = false;  // an option button selected at creation
+};
+
+// Every control of the main window in the window's own order, which is the order the settings
+// walk stores them in. Containers come before the controls they hold.
+std::span<const ControlDesign> MainFormDesign();
+
+// The position of the named control in MainFormDesign(); throws std::invalid_argument for a
+// name the window does not have.
+int MainFormPosition(std::string_view name);
+
+inline constexpr const char* kMainFormCaption = "Kestrova";
+inline constexpr int kMainFormWidth = 9030;  // client area, twips
+inline constexpr int kMainFormHeight = 8595; // client area, twips
+
+// The VOB file picker's controls in its own order.
+std::span<const ControlDesign> VobFilesFormDesign();
+
+inline constexpr const char* kVobFilesFormName = "VobFilesForm";
+inline constexpr const char* kVobFilesFormCaption = "Vob Files";
+inline constexpr int kVobFilesFormWidth = 4470;  // client area, twips
+inline constexpr int kVobFilesFormHeight = 5475; // client area, twips
+
+} // namespace kestrova::form

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "support/check_value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrova::form {
+
+class VobFilesForm;
+class VobFilesView;
+
+// The two backgrounds a surface can show: the desktop's normal colour for its kind of
+// control, or the attention colour.
+enum class Background { Normal, Attention };
+
+// The light orange of the attention colour.
+struct Rgb {
+    int red, green, blue;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+inline constexpr Rgb kAttentionColour{255, 192, 128};
+
+// What the main form asks of a toolkit's window. Controls are named by their position in
+// MainFormDesign(). The view only carries out what it is told: none of these calls raises an
+// event of the form. The view in turn tells the form what the user did (MainForm's Click,
+// CharacterInput, OptionChosen and Closing).
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    virtual std::string Text(int control) const = 0;
+    virtual void SetText(int control, const std::string& text) = 0;
+    virtual CheckValue CheckState(int control) const = 0;
+    virtual void SetCheckState(int control, CheckValue state) = 0;
+    virtual bool IsSelected(int control) const = 0;
+    // Selecting an option button clears the others of its container; clearing it may leave
+    // the container without a selection.
+    virtual void SetSelected(int control, bool selected) = 0;
+    virtual std::string ToolTip(int control) const = 0;
+    virtual void SetToolTip(int control, const std::string& text) = 0;
+    virtual void SetBackground(int control, Background background) = 0;
+
+    // Handles every event waiting for the program's windows, then returns.
+    virtual void PumpEvents() = 0;
+    // Runs action once the handler that is running now has returned.
+    virtual void Later(std::function<void()> action) = 0;
+
+    // A new, hidden VOB file picker window that tells form what the user does in it.
+    virtual std::unique_ptr<VobFilesView> NewVobFilesView(VobFilesForm& form) = 0;
+};
+
+} // namespace kestrova::form

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "form/vob_files_view.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrova::form {
+
+// The main window's VOB folder field as the picker uses it: its text names the folder, and
+// its tool-tip text holds the VOB selection.
+class VobFolderField {
+public:
+    virtual ~VobFolderField() = default;
+    virtual std::string Folder() const = 0;
+    virtual void SetSelection(const std::string& selection) = 0;
+};
+
+// The VOB file picker: lists the VOB files of the folder named in the VOB folder field, each
+// with a tick box, and on OK leaves the ";"-joined names of the ticked ones as the VOB
+// selection. Creating it is loading it, which empties the selection. It has no error
+// protocol: its failures end at the event boundary.
+class VobFilesForm {
+public:
+    using ViewMaker = std::function<std::unique_ptr<VobFilesView>(VobFilesForm&)>;
+
+    VobFilesForm(VobFolderField& txtVOBFolder, const ViewMaker& makeView);
+
+    void Show();
+    // True from Show until OK or Annulla closes the picker; a closed picker is not shown
+    // again.
+    bool IsOpen() const { return open_; }
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    void Form_Load();
+    void Close();
+
+    VobFolderField& txtVOBFolder_;
+    std::unique_ptr<VobFilesView> view_;
+    bool open_ = false;
+};
+
+} // namespace kestrova::form

@@ -1,0 +1,264 @@
+#include "ui/main_form_widget.h"
+
+#include "form/main_form_design.h"
+#include "support/module_names.h"
+#include "ui/background.h"
+#include "ui/character_input.h"
+#include "ui/frame_style.h"
+#include "ui/pictures.h"
+#include "ui/vob_files_widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace kestrova::ui {
+namespace {
+
+using form::ControlDesign;
+using form::Design;
+using form::Pixels;
+
+// A check box that code can grey (a settings file may hold 2) and a click only ticks or clears.
+class CheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+QWidget* Create(const ControlDesign& design, QWidget* container, QStyle* frameStyle) {
+    const QString caption = QString::fromUtf8(design.caption);
+    switch (design.kind) {
+    case Design::Frame: {
+        auto* frame = new QGroupBox(caption, container);
+        frame->setStyle(frameStyle);
+        return frame;
+    }
+    case Design::Label:
+    case Design::CentredLabel: {
+        auto* label = new QLabel(caption, container);
+        label->setAlignment(Qt::AlignTop | (design.kind == Design::CentredLabel ? Qt::AlignHCenter
+                                                                                : Qt::AlignLeft));
+        return label;
+    }
+    case Design::TextBox:
+    case Design::RightAlignedTextBox: {
+        auto* box = new QLineEdit(container);
+        // A long path must come back whole: no limit but the largest one Qt knows.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        if (design.kind == Design::RightAlignedTextBox)
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return box;
+    }
+    case Design::CheckBox:
+        return new CheckBox(caption, container);
+    case Design::OptionButton: {
+        auto* option = new QRadioButton(caption, container);
+        option->setChecked(design.selected);
+        return option;
+    }
+    case Design::Button:
+        return new QPushButton(caption, container);
+    case Design::PictureButton: {
+        auto* button = new QPushButton(container);
+        button->setIcon(FolderPicture());
+        button->setIconSize({16, 15});
+        return button;
+    }
+    case Design::CheckListBox:
+    case Design::FileDialog:
+        break;
+    }
+    return nullptr;
+}
+
+// The design's places hold captions in a small font, about 10 pixels high; the desktop's
+// family at that size keeps every caption inside its box and every frame's title clear of
+// the controls below it.
+QFont DesignFont() {
+    QFont font = QApplication::font();
+    font.setPointSizeF(7.5);
+    return font;
+}
+
+template <class W> W& As(QWidget& widget) {
+    auto* control = qobject_cast<W*>(&widget);
+    if (control == nullptr)
+        throw std::invalid_argument("control of another kind");
+    return *control;
+}
+
+} // namespace
+
+MainFormWidget::MainFormWidget(form::MainFormServices services) {
+    setObjectName(kMainFormModule);
+    setWindowTitle(form::kMainFormCaption);
+    setWindowIcon(ApplicationIcon());
+    setFont(DesignFont());
+    resize(Pixels(form::kMainFormWidth), Pixels(form::kMainFormHeight));
+    CreateControls();
+    form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    ConnectEvents();
+}
+
+MainFormWidget::~MainFormWidget() = default;
+
+void MainFormWidget::CreateControls() {
+    // Owned by the window; a frame whose style goes away falls back to the desktop's.
+    auto* frameStyle = new FrameStyle;
+    frameStyle->setParent(this);
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    for (const ControlDesign& design : form::MainFormDesign()) {
+        QWidget* container =
+            design.container ? &Control(form::MainFormPosition(design.container)) : this;
+        QWidget* control = Create(design, container, frameStyle);
+        controls_.push_back(control);
+        if (control == nullptr)
+            continue;
+        control->setObjectName(design.name);
+        control->setGeometry(Pixels(design.left), Pixels(design.top), Pixels(design.width),
+                             Pixels(design.height));
+        control->setToolTip(QString::fromUtf8(design.toolTip));
+        // A caption that the desktop's font makes wider than designed is given the room.
+        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton)
+            control->resize(std::max(control->width(), control->sizeHint().width()),
+                            control->height());
+        if (control->focusPolicy() != Qt::NoFocus)
+            focusOrder.emplace_back(design.tab, control);
+    }
+    std::sort(focusOrder.begin(), focusOrder.end());
+    for (size_t i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+    focusOrder.front().second->setFocus();
+}
+
+void MainFormWidget::ConnectEvents() {
+    for (int position = 0; position < static_cast<int>(controls_.size()); ++position) {
+        QWidget* control = controls_[static_cast<size_t>(position)];
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            connect(button, &QPushButton::clicked, this,
+                    [this, position] { form_->Click(position); });
+        else if (auto* option = qobject_cast<QRadioButton*>(control))
+            // A click, the space bar or an arrow key; never a change made by code.
+            connect(option, &QRadioButton::clicked, this,
+                    [this, position] { form_->OptionChosen(position); });
+        else if (qobject_cast<QLineEdit*>(control))
+            control->installEventFilter(this);
+    }
+}
+
+QWidget& MainFormWidget::Control(int position) const {
+    QWidget* control = controls_.at(static_cast<size_t>(position));
+    if (control == nullptr)
+        throw std::invalid_argument("the file dialog is no widget");
+    return *control;
+}
+
+std::string MainFormWidget::Text(int control) const {
+    return As<QLineEdit>(Control(control)).text().toStdString();
+}
+
+void MainFormWidget::SetText(int control, const std::string& text) {
+    As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
+}
+
+CheckValue MainFormWidget::CheckState(int control) const {
+    switch (As<QCheckBox>(Control(control)).checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void MainFormWidget::SetCheckState(int control, CheckValue state) {
+    static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    As<QCheckBox>(Control(control)).setCheckState(kStates[state]);
+}
+
+bool MainFormWidget::IsSelected(int control) const {
+    return As<QRadioButton>(Control(control)).isChecked();
+}
+
+void MainFormWidget::SetSelected(int control, bool selected) {
+    auto& option = As<QRadioButton>(Control(control));
+    if (selected || !option.isChecked()) {
+        option.setChecked(selected);
+        return;
+    }
+    // A group may be left without a selection, which Qt refuses to exclusive buttons.
+    option.setAutoExclusive(false);
+    option.setChecked(false);
+    option.setAutoExclusive(true);
+}
+
+std::string MainFormWidget::ToolTip(int control) const {
+    return Control(control).toolTip().toStdString();
+}
+
+void MainFormWidget::SetToolTip(int control, const std::string& text) {
+    Control(control).setToolTip(QString::fromStdString(text));
+}
+
+void MainFormWidget::SetBackground(int control, form::Background background) {
+    if (background == form::Background::Attention)
+        ShowAttentionColour(Control(control));
+    else
+        ShowNormalBackground(Control(control));
+}
+
+void MainFormWidget::PumpEvents() {
+    QCoreApplication::processEvents();
+}
+
+void MainFormWidget::Later(std::function<void()> action) {
+    QTimer::singleShot(0, this, std::move(action));
+}
+
+std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFilesForm& picker) {
+    return std::make_unique<VobFilesWidget>(picker);
+}
+
+void MainFormWidget::closeEvent(QCloseEvent* event) {
+    form_->Closing();
+    event->accept();
+}
+
+bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Characters come as key presses, or, composed with a dead key or an input method, as
+    // committed text.
+    const bool characterInput =
+        (event->type() == QEvent::KeyPress &&
+         DeliversCharacterCode(static_cast<QKeyEvent*>(event)->key(),
+                               static_cast<QKeyEvent*>(event)->modifiers())) ||
+        (event->type() == QEvent::InputMethod &&
+         !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty());
+    if (characterInput) {
+        const auto found = std::find(controls_.begin(), controls_.end(), watched);
+        if (found != controls_.end())
+            form_->CharacterInput(static_cast<int>(found - controls_.begin()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kestrova::ui

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "form/main_form_design.h"
+#include "form/main_view.h"
+#include "form/vob_files_form.h"
+#include "form/vob_files_view.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrova::testing {
+
+// A picker window without a toolkit: its items and ticks, and whether it is shown.
+class FakeVobFilesView : public form::VobFilesView {
+public:
+    struct Item {
+        std::string name;
+        bool ticked = false;
+    };
+
+    void AddItem(const std::string& name) override { items.push_back({name}); }
+    int ItemCount() const override { return static_cast<int>(items.size()); }
+    std::string ItemText(int index) const override { return items.at(Index(index)).name; }
+    bool Ticked(int index) const override { return items.at(Index(index)).ticked; }
+    void Show() override { shown = true; }
+    void Close() override { shown = false; }
+
+    std::vector<Item> items;
+    bool shown = false;
+
+private:
+    static size_t Index(int index) { return static_cast<size_t>(index); }
+};
+
+// The main window without a toolkit: the controls' values by position, option buttons that
+// exclude the others of their container, and the events a toolkit would deliver while a tool
+// runs or once a handler has returned.
+class FakeMainView : public form::MainView {
+public:
+    struct Control {
+        std::string text;
+        std::string toolTip;
+        CheckValue check = 0;
+        bool selected = false;
+        form::Background background = form::Background::Normal;
+    };
+
+    FakeMainView() {
+        for (const form::ControlDesign& design : form::MainFormDesign())
+            controls_.push_back({"", design.toolTip, 0, design.selected});
+    }
+
+    std::string Text(int control) const override { return At(control).text; }
+    void SetText(int control, const std::string& text) override { At(control).text = text; }
+    CheckValue CheckState(int control) const override { return At(control).check; }
+    void SetCheckState(int control, CheckValue state) override { At(control).check = state; }
+    bool IsSelected(int control) const override { return At(control).selected; }
+    void SetSelected(int control, bool selected) override {
+        if (selected) {
+            const char* container = Design(control).container;
+            for (size_t i = 0; i < controls_.size(); ++i)
+                if (form::MainFormDesign()[i].kind == form::Design::OptionButton &&
+                    std::string_view(form::MainFormDesign()[i].container) == container)
+                    controls_[i].selected = false;
+        }
+        At(control).selected = selected;
+    }
+    std::string ToolTip(int control) const override { return At(control).toolTip; }
+    void SetToolTip(int control, const std::string& text) override { At(control).toolTip = text; }
+    void SetBackground(int control, form::Background background) override {
+        At(control).background = background;
+        backgroundsSet.push_back(Design(control).name);
+    }
+
+    // Runs the next action of duringPump, as if the user had acted while a tool ran.
+    void PumpEvents() override {
+        ++pumps;
+        if (duringPump.empty())
+            return;
+        std::function<void()> action = std::move(duringPump.front());
+        duringPump.pop_front();
+        action();
+    }
+    void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
+    std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {
+        auto view = std::make_unique<FakeVobFilesView>();
+        pickers.push_back(view.get());
+        return view;
+    }
+
+    // What a toolkit does once the running handler has returned.
+    void RunLater() {
+        while (!later_.empty()) {
+            std::function<void()> action = std::move(later_.front());
+            later_.pop_front();
+            action();
+        }
+    }
+
+    Control& operator[](const char* name) { return At(form::MainFormPosition(name)); }
+
+    std::deque<std::function<void()>> duringPump;
+    int pumps = 0;
+    std::vector<std::string> backgroundsSet; // names, in the order they were set
+    std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
+
+private:
+    static const form::ControlDesign& Design(int control) {
+        return form::MainFormDesign()[static_cast<size_t>(control)];
+    }
+    Control& At(int control) { return controls_.at(static_cast<size_t>(control)); }
+    const Control& At(int control) const { return controls_.at(static_cast<size_t>(control)); }
+
+    std::vector<Control> controls_;
+    std::deque<std::function<void()>> later_;
+};
+
+} // namespace kestrova::testing

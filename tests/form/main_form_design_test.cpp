@@ -1,0 +1,91 @@
+#include "form/main_form_design.h"
+
+#include "fake_main_view.h"
+#include "form/main_form.h"
+#include "scripted_services.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace kestrova::form {
+namespace {
+
+TEST(MainFormDesignTest, ContainersComeFirstAndEveryTabPositionIsTakenOnce) {
+    const auto design = MainFormDesign();
+    ASSERT_EQ(design.size(), 64u);
+    std::set<std::string> seen;
+    std::set<int> tabs;
+    for (const ControlDesign& control : design) {
+        SCOPED_TRACE(control.name);
+        EXPECT_TRUE(seen.insert(control.name).second) << "names are unique";
+        if (control.container) {
+            EXPECT_TRUE(seen.count(control.container)) << "the container comes before";
+            EXPECT_EQ(design[static_cast<size_t>(MainFormPosition(control.container))].kind,
+                      Design::Frame);
+        }
+        if (control.kind != Design::FileDialog) {
+            EXPECT_TRUE(tabs.insert(control.tab).second) << "tab " << control.tab;
+        }
+    }
+    EXPECT_EQ(*tabs.begin(), 0);
+    EXPECT_EQ(*tabs.rbegin(), static_cast<int>(tabs.size()) - 1);
+    EXPECT_EQ(design[static_cast<size_t>(MainFormPosition("cmdStart"))].tab, 0);
+}
+
+TEST(MainFormDesignTest, KeepsTheDesignsExactTexts) {
+    const auto at = [](const char* name) {
+        return MainFormDesign()[static_cast<size_t>(MainFormPosition(name))];
+    };
+    EXPECT_STREQ(at("Frame1").caption, " Crop");
+    EXPECT_STREQ(at("Frame1").toolTip, "Before Aspect Ratio Filter");
+    EXPECT_STREQ(at("Label14").caption, "Bottom ");
+    EXPECT_STREQ(at("Label8").caption, "virtualdub.vcf Full File Name");
+    EXPECT_STREQ(at("optAC3_3").caption, "AC3 ch. 3");
+    EXPECT_STREQ(at("cmdBrowseVOBFolder").toolTip, "Change Directory");
+    EXPECT_EQ(at("OptionHibernate").height, 195);
+    EXPECT_EQ(at("txtmpasourcePath").top, 1680);
+    EXPECT_EQ(Pixels(kMainFormWidth), 602);
+    EXPECT_EQ(Pixels(kMainFormHeight), 573);
+    EXPECT_EQ(Pixels(kMainFormWidth, 120), 753) << "to the nearest pixel";
+    EXPECT_THROW(MainFormPosition("txtMissing"), std::invalid_argument);
+}
+
+TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOrder) {
+    testing::FakeMainView view;
+    testing::ScriptedServices services;
+    MainForm form(view, services.Services());
+    const std::vector<ControlInfo> controls = form.Controls();
+    ASSERT_EQ(controls.size(), MainFormDesign().size());
+    std::map<ControlKind, int> kinds;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(controls[i].name, MainFormDesign()[i].name);
+        EXPECT_FALSE(controls[i].index.has_value()) << "the window has no control arrays";
+        ++kinds[controls[i].kind];
+    }
+    EXPECT_EQ(kinds[ControlKind::TextBox], 18);
+    EXPECT_EQ(kinds[ControlKind::CheckBox], 4);
+    EXPECT_EQ(kinds[ControlKind::OptionButton], 8);
+    EXPECT_EQ(form.Name(), "MainForm");
+}
+
+TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenAnnulla) {
+    const auto design = VobFilesFormDesign();
+    ASSERT_EQ(design.size(), 3u);
+    EXPECT_STREQ(design[0].name, "cmdCancel");
+    EXPECT_STREQ(design[0].caption, "Annulla");
+    EXPECT_EQ(design[0].tab, 2);
+    EXPECT_STREQ(design[1].name, "cmdOK");
+    EXPECT_EQ(design[1].tab, 1);
+    EXPECT_EQ(design[2].kind, Design::CheckListBox);
+    EXPECT_EQ(design[2].tab, 0);
+    EXPECT_EQ(Pixels(kVobFilesFormWidth), 298);
+    EXPECT_EQ(Pixels(kVobFilesFormHeight), 365);
+}
+
+} // namespace
+} // namespace kestrova::form

@@ -1,0 +1,140 @@
+#include "form_fixture.h"
+
+#include "common/native_path.h"
+#include "common/temp_folder.h"
+#include "tools/standins.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kestrova::form {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::In;
+using testing::ReadBytes;
+using ::testing::StartsWith;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+class StartTest : public testing::FormTest {
+protected:
+    void Type(const char* box, const std::string& text) { view[box].text = text; }
+    void Tick(const char* box) { view[box].check = 1; }
+    void Choose(const char* option) { form.SetSelected(Position(option), true); }
+
+    TempFolder folder;
+};
+
+TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
+    std::filesystem::create_directory(folder.Path() / "VirtualDub");
+    WriteBytes(folder / "x264.vcf", "VirtualDub.video.SetCompression(0x34363278,0,10000,0);\r\n");
+    Type("txtOutputFolder", folder.Path().string());
+    Type("txtTitle", "Movie");
+    Type("txtVOBFolder", "dvd");
+    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    Type("txtJavaPath", "java");
+    Type("txtProjectXPath", "ProjectX.jar");
+    Type("txtDGIndexPath", "DGIndex.exe");
+    Type("txtDGDecodePath", "DGDecode.dll");
+    Type("txtmpasourcePath", "mpasource.dll");
+    Type("txtVirtualDubFolder", folder / "VirtualDub");
+    Type("txtVirtualDubConfiguration", folder / "x264.vcf");
+    for (const auto& [box, text] : {std::pair{"txtTop", "8"},
+                                    {"txtBottom", "8"},
+                                    {"txtLeft", "0"},
+                                    {"txtRight", "0"},
+                                    {"txtStartOffset", "25"},
+                                    {"txtStopOffset", "50"},
+                                    {"txtARInput", "1"},
+                                    {"txtAROutput", "1"}})
+        Type(box, text);
+    Tick("cckSimulate");
+    Tick("cckRunCompression");
+    Choose("optAC3");
+    Choose("OptionSuspend");
+
+    Click("cmdStart");
+
+    const std::string work = In(folder.Path().string(), "Movie");
+    const std::string commands = ReadBytes(In(work, "CommandLines.txt"));
+    EXPECT_THAT(commands, StartsWith(R"("java" -jar "ProjectX.jar")"));
+    EXPECT_THAT(commands, HasSubstr(In("dvd", "VTS_01_2.VOB")));
+    EXPECT_THAT(commands, HasSubstr("\r\n\"DGIndex.exe\" -IF=["));
+    EXPECT_THAT(ReadBytes(In(work, "virtualdub.avs")), HasSubstr("ProjectXOut.ac3"));
+    const std::string jobs = ReadBytes(In(folder / "VirtualDub", "VirtualDub.jobs"));
+    EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
+    EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
+    EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
+    EXPECT_THAT(services.endActions, ElementsAre(EndAction::Suspend));
+    EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
+}
+
+// A form set up for a run whose demultiplexer is the Java stand-in.
+class ToolRunTest : public StartTest {
+protected:
+    ToolRunTest() {
+        std::filesystem::create_directory(folder.Path() / "out");
+        Type("txtOutputFolder", folder / "out");
+        Type("txtTitle", "Movie");
+        Type("txtJavaPath", java);
+        Type("txtProjectXPath", folder / "ProjectX.jar");
+        Type("txtVirtualDubFolder", folder.Path().string());
+        Type("txtARInput", "1");
+        Type("txtAROutput", "1");
+        Tick("cckRunDemultiplexing");
+    }
+
+    const std::string java =
+        testing::standins::Install(testing::standins::kJava, folder.Path(), "java");
+};
+
+// While a tool runs the form goes on answering its events, and the steps after the tool take
+// what was typed meanwhile.
+TEST_F(ToolRunTest, WhileAToolRunsTheFormAnswersItsEvents) {
+    bool typedDuringTheRun = false;
+    view.duringPump.push_back([&] {
+        typedDuringTheRun = std::filesystem::exists(folder / "out/Movie") &&
+                            !std::filesystem::exists(In(folder / "out/Movie", "CommandLines.txt"));
+        Type("txtTitle", "Late");
+        form.CharacterInput(Position("txtTitle"));
+    });
+    Click("cmdStart");
+
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_TRUE(typedDuringTheRun);
+    EXPECT_FALSE(form.HasAttention("txtTitle"));
+    EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("Late.avi"));
+    EXPECT_FALSE(form.Running());
+}
+
+TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {
+    view.duringPump.push_back([&] { Click("cmdStart"); });
+    Click("cmdStart");
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+}
+
+// Closing the window while a tool runs ends the run with that tool: nothing after it runs
+// behind a window that is gone.
+TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
+    Choose("OptionSuspend");
+    int stores = 0;
+    services.onUnload = [&] { ++stores; };
+    view.duringPump.push_back([&] {
+        EXPECT_TRUE(form.Running());
+        form.Closing();
+    });
+    Click("cmdStart");
+
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
+    EXPECT_TRUE(services.endActions.empty());
+    EXPECT_EQ(stores, 1) << "the close stored the settings";
+}
+
+} // namespace
+} // namespace kestrova::form

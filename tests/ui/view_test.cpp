@@ -1,0 +1,76 @@
+#include "window_driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace kestrova::ui {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::WindowDriver;
+
+int At(const char* name) {
+    return form::MainFormPosition(name);
+}
+
+class ViewTest : public ::testing::Test, public WindowDriver {};
+
+TEST_F(ViewTest, CarriesOutWhatTheFormAsks) {
+    window.SetText(At("txtTitle"), "Film");
+    EXPECT_EQ(Text("txtTitle"), "Film");
+    EXPECT_EQ(window.Text(At("txtTitle")), "Film");
+
+    window.SetCheckState(At("cckSimulate"), 2);
+    EXPECT_EQ(Find<QCheckBox>("cckSimulate").checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 2);
+
+    window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB");
+    EXPECT_EQ(Box("txtVOBFolder").toolTip(), "VTS_01_1.VOB");
+    EXPECT_EQ(window.ToolTip(At("txtVOBFolder")), "VTS_01_1.VOB");
+
+    // A settings file may leave a group without any selection.
+    window.SetSelected(At("optMPA"), false);
+    for (const char* option : {"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"})
+        EXPECT_FALSE(window.IsSelected(At(option))) << option;
+    window.SetSelected(At("optWav"), true);
+    EXPECT_TRUE(Find<QRadioButton>("optWav").isChecked());
+    EXPECT_TRUE(window.IsSelected(At("OptionNothing"))) << "the groups are separate";
+}
+
+TEST_F(ViewTest, AClickOnACheckBoxTicksOrClearsButNeverGreys) {
+    auto& simulate = Find<QCheckBox>("cckSimulate");
+    window.SetCheckState(At("cckSimulate"), 2);
+    QTest::mouseClick(&simulate, Qt::LeftButton, {}, QPoint(6, 12));
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
+    QTest::mouseClick(&simulate, Qt::LeftButton, {}, QPoint(6, 12));
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 0);
+}
+
+// Every button's click reaches its handler, seen here by the dialog each one asks for.
+TEST_F(ViewTest, EveryButtonReachesItsHandler) {
+    services.folderAnswers = {"", ""};
+    services.fileAnswers = {std::nullopt, std::nullopt, std::nullopt};
+    Click("cmdBrowseVOBFolder");
+    Click("cmdBrowseOutputFolder");
+    Click("cmdBrowseVirtualDubConfiguration");
+    Click("cmdLoad");
+    Click("cmdSave");
+    EXPECT_EQ(services.foldersAsked.size(), 2u);
+    std::vector<std::string> filters;
+    for (const form::FileRequest& request : services.filesAsked)
+        filters.push_back(request.filter);
+    EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
+}
+
+TEST_F(ViewTest, TheCloseBoxStoresTheSettings) {
+    int stores = 0;
+    services.onUnload = [&] { ++stores; };
+    window.close();
+    EXPECT_EQ(stores, 1);
+}
+
+} // namespace
+} // namespace kestrova::ui
