@@ -80,14 +80,17 @@ private:
 
 MainForm::MainForm(MainView& view, MainFormServices services)
     : view_(view), services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
-      conversion_(*this,
-                  ConversionServices{
-                      // While a tool runs the window goes on handling its events: typing, the
-                      // buttons, closing.
-                      [this](const std::string& cmdline, int32_t timeout) {
-                          return ExecCmd(cmdline, timeout, [this] { view_.PumpEvents(); });
-                      },
-                      services_.EndAction}),
+      conversion_(
+          *this,
+          ConversionServices{
+              // While a tool runs the window goes on handling its events: typing, the
+              // buttons, closing.
+              [this](const std::string& cmdline, int32_t timeout) {
+                  return ExecCmd(
+                      cmdline, timeout, [this] { view_.PumpEvents(); },
+                      [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
+              },
+              services_.EndAction}),
       vobFolder_(std::make_unique<VobFolder>(view)) {
     for (const ControlDesign& design : MainFormDesign()) {
         attention_.push_back(design.attention);

@@ -93,8 +93,9 @@ std::span<const ControlDesign> MainFormDesign() {
 }
 
 int MainFormPosition(std::string_view name) {
-    const auto found = std::find_if(std::begin(kDesign), std::end(kDesign),
-                                    [name](const ControlDesign& control) { return control.name == name; });
+    const auto found =
+        std::find_if(std::begin(kDesign), std::end(kDesign),
+                     [name](const ControlDesign& control) { return control.name == name; });
     if (found == std::end(kDesign))
         throw std::invalid_argument("the main window has no control " + std::string(name));
     return static_cast<int>(found - std::begin(kDesign));

@@ -2,6 +2,7 @@
 
 #include "support/check_value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,8 +43,14 @@ public:
     virtual void SetToolTip(int control, const std::string& text) = 0;
     virtual void SetBackground(int control, Background background) = 0;
 
+    // The main window's caption.
+    virtual void SetCaption(const std::string& caption) = 0;
+
     // Handles every event waiting for the program's windows, then returns.
     virtual void PumpEvents() = 0;
+    // Handles the program's events as they arrive until that many milliseconds have passed,
+    // then returns; the thread sleeps while no event comes.
+    virtual void HandleEventsFor(int32_t milliseconds) = 0;
     // Runs action once the handler that is running now has returned.
     virtual void Later(std::function<void()> action) = 0;
 

@@ -5,9 +5,12 @@
 #include "support/procedure.h"
 
 namespace kestrova {
+namespace {
+constexpr int32_t kCycleMilliseconds = 100;
+}
 
 bool ExecCmd(const std::string& cmdline, int32_t Timeout,
-             const std::function<void()>& DispatchEvents) {
+             const std::function<void()>& DispatchEvents, const PauseFunction& Pause) {
     bool result = false;
     Procedure proc(kMainFormModule, "ExecCmd");
     return proc.Run(result, [&] {
@@ -21,7 +24,12 @@ bool ExecCmd(const std::string& cmdline, int32_t Timeout,
         int16_t lastPoll = 0;
         do {
             proc([&] { lastPoll = process.Poll(); });
-            proc([&] { platform::Pause(100); });
+            proc([&] {
+                if (Pause)
+                    Pause(kCycleMilliseconds);
+                else
+                    platform::Pause(kCycleMilliseconds);
+            });
             if (proc.If([&] { return Timeout > 0; }))
                 proc([&] { ++counter; });
             proc([&] { DispatchEvents(); });

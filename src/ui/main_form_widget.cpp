@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -227,8 +228,20 @@ void MainFormWidget::SetBackground(int control, form::Background background) {
         ShowNormalBackground(Control(control));
 }
 
+void MainFormWidget::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
 void MainFormWidget::PumpEvents() {
     QCoreApplication::processEvents();
+}
+
+// A loop of its own that the timer ends: events are handled the moment they come, and the
+// thread sleeps in between.
+void MainFormWidget::HandleEventsFor(int32_t milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void MainFormWidget::Later(std::function<void()> action) {

@@ -28,7 +28,9 @@ public:
     std::string ToolTip(int control) const override;
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
+    void SetCaption(const std::string& caption) override;
     void PumpEvents() override;
+    void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
 

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,13 @@ public:
         backgroundsSet.push_back(Design(control).name);
     }
 
+    void SetCaption(const std::string& text) override { captions.push_back(text); }
+
+    // A plain sleep: no event comes to a fake window while it waits.
+    void HandleEventsFor(int32_t milliseconds) override {
+        paused += milliseconds;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
     // Runs the next action of duringPump, as if the user had acted while a tool ran.
     void PumpEvents() override {
         ++pumps;
@@ -107,6 +116,8 @@ public:
 
     std::deque<std::function<void()>> duringPump;
     int pumps = 0;
+    int32_t paused = 0; // milliseconds of pauses, in which events are handled
+    std::vector<std::string> captions;
     std::vector<std::string> backgroundsSet; // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
 
