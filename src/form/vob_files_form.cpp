@@ -1,6 +1,6 @@
 #include "form/vob_files_form.h"
 
-#include "form/vob_listing.h"
+#include "pipeline/vob_listing.h"
 
 #include <vector>
 

@@ -7,10 +7,6 @@
 #include <limits>
 
 namespace kestrova {
-namespace {
-constexpr double kFullWidth = 720;
-constexpr double kFullHeight = 576;
-} // namespace
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     std::string replaced;
@@ -38,12 +34,12 @@ int32_t ToInt32(double value) {
     return static_cast<int32_t>(rounded);
 }
 
-int32_t ResizeWidth(const std::string& left, const std::string& right) {
-    return ToInt32(kFullWidth - LeadingNumber(left) - LeadingNumber(right));
+int32_t ResizeWidth(const std::string& left, const std::string& right, int32_t fullWidth) {
+    return ToInt32(fullWidth - LeadingNumber(left) - LeadingNumber(right));
 }
 
-int32_t CroppedHeight(const std::string& top, const std::string& bottom) {
-    return ToInt32(kFullHeight - LeadingNumber(top) - LeadingNumber(bottom));
+int32_t CroppedHeight(const std::string& top, const std::string& bottom, int32_t fullHeight) {
+    return ToInt32(fullHeight - LeadingNumber(top) - LeadingNumber(bottom));
 }
 
 int32_t AspectCorrectedHeight(int32_t height, const std::string& AROutput,

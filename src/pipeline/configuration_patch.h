@@ -1,14 +1,17 @@
 #pragma once
 
+#include "pipeline/video_format.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 // The crop and size patch applied to the user's compressor configuration inside the job
 // list. The placeholders "SetClipping(10,10,10,10)" and "Config(720,576,0)" are replaced by
-// the title's crop margins and by the frame size that follows from them and from the aspect
-// ratio. The size is computed in separate steps so that a failing step (a zero aspect input,
-// an overflow) can be answered on its own.
+// the title's crop margins and by the frame size that follows from them, from the full frame
+// of the title's video and from the aspect ratio. The placeholders stay these texts whatever
+// the video's frame: they are markers in the user's file. The size is computed in separate
+// steps so that a failing step (a zero aspect input, an overflow) can be answered on its own.
 namespace kestrova {
 
 inline constexpr std::string_view kClippingPlaceholder = "SetClipping(10,10,10,10)";
@@ -26,11 +29,15 @@ std::string ClippingText(const std::string& left, const std::string& top, const 
 // the 32-bit range.
 int32_t ToInt32(double value);
 
-// 720 less the left and right margins.
-int32_t ResizeWidth(const std::string& left, const std::string& right);
+// The full frame's width (720 unless the VOB files tell otherwise) less the left and right
+// margins.
+int32_t ResizeWidth(const std::string& left, const std::string& right,
+                    int32_t fullWidth = kPalFormat.width);
 
-// 576 less the top and bottom margins.
-int32_t CroppedHeight(const std::string& top, const std::string& bottom);
+// The full frame's height (576 unless the VOB files tell otherwise) less the top and bottom
+// margins.
+int32_t CroppedHeight(const std::string& top, const std::string& bottom,
+                      int32_t fullHeight = kPalFormat.height);
 
 // height multiplied by the aspect output and divided by the aspect input; Division by zero
 // when the input reads as 0.

@@ -5,6 +5,7 @@
 #include "pipeline/job_preparation.h"
 #include "pipeline/job_text.h"
 #include "pipeline/script_text.h"
+#include "pipeline/title_video_format.h"
 #include "platform/file_system.h"
 #include "services/text_file.h"
 #include "support/module_names.h"
@@ -87,8 +88,11 @@ void Conversion::Steps() {
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
-        // The job list, with the configuration inside it patched for this title.
+        // The job list, with the configuration inside it patched for this title. The full frame
+        // and the length of a frame are the title's own when its first VOB file tells them.
         std::string headerTitle, configurationText, jobText;
+        VideoFormat format = kPalFormat;
+        proc([&] { format = TitleVideoFormat(vobFolder, vobFiles).value_or(kPalFormat); });
         proc([&] {
             const JobSettings now = job();
             headerTitle = now.Title;
@@ -97,7 +101,7 @@ void Conversion::Steps() {
         proc([&] {
             const JobSettings now = job();
             jobText = JobText(workFolder, headerTitle, configurationText, now.StartOffset,
-                              now.StopOffset, now.Title, style);
+                              now.StopOffset, now.Title, style, format.rate);
         });
         configurationText.clear();
         proc([&] {
@@ -108,8 +112,8 @@ void Conversion::Steps() {
         });
         int32_t width = 0;
         int32_t height = 0;
-        proc([&] { width = ResizeWidth(job().CropLeft, job().CropRight); });
-        proc([&] { height = CroppedHeight(job().CropTop, job().CropBottom); });
+        proc([&] { width = ResizeWidth(job().CropLeft, job().CropRight, format.width); });
+        proc([&] { height = CroppedHeight(job().CropTop, job().CropBottom, format.height); });
         proc([&] {
             const JobSettings now = job();
             height = AspectCorrectedHeight(height, now.AROutput, now.ARInput);

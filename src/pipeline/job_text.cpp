@@ -2,13 +2,21 @@
 
 #include "support/number_text.h"
 
+#include <cmath>
+
 namespace kestrova {
 namespace {
 
-constexpr double kFrameMilliseconds = 40; // one frame at 25 frames per second
+constexpr double kPalFrameMilliseconds = 40; // one frame at 25 frames per second
 
-std::string Milliseconds(const std::string& frames) {
-    return PlainNumberText(LeadingNumber(frames) * kFrameMilliseconds);
+// At 25 frames per second a frame lasts exactly 40 ms and the time is written as it comes out.
+// At any other rate it is rounded to whole milliseconds, halves away from zero, so that the
+// compressor's script reader is given an integer.
+std::string Milliseconds(const std::string& frames, FrameRate rate) {
+    const double count = LeadingNumber(frames);
+    if (rate.numerator == 25 * rate.denominator)
+        return PlainNumberText(count * kPalFrameMilliseconds);
+    return PlainNumberText(std::round(count * 1000 * rate.denominator / rate.numerator));
 }
 
 } // namespace
@@ -26,7 +34,8 @@ std::string DoubledBackslashes(const std::string& path) {
 
 std::string JobText(const std::string& WorkFolder, const std::string& headerTitle,
                     const std::string& ConfigurationText, const std::string& StartOffset,
-                    const std::string& StopOffset, const std::string& saveTitle, PathStyle style) {
+                    const std::string& StopOffset, const std::string& saveTitle, PathStyle style,
+                    FrameRate rate) {
     const std::string folder = WorkFolder + Separator(style);
     const std::string script = folder + "virtualdub.avs";
     std::string text;
@@ -47,8 +56,8 @@ std::string JobText(const std::string& WorkFolder, const std::string& headerTitl
             "\r\n";
     text += "VirtualDub.Open(\"" + DoubledBackslashes(script) + "\",\"\",0);\r\n";
     text += ConfigurationText;
-    text += "VirtualDub.video.SetRange(" + Milliseconds(StartOffset) + "," +
-            Milliseconds(StopOffset) + ");\r\n";
+    text += "VirtualDub.video.SetRange(" + Milliseconds(StartOffset, rate) + "," +
+            Milliseconds(StopOffset, rate) + ");\r\n";
     text += "VirtualDub.project.ClearTextInfo();\r\n";
     text += "VirtualDub.SaveAVI(\"" + DoubledBackslashes(folder + saveTitle + ".avi") + "\");\r\n";
     text += "VirtualDub.audio.SetSource(1);\r\n"

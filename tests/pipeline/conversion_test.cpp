@@ -328,5 +328,44 @@ TEST_F(ConversionTest, AnEmptyOrMissingConfigurationGivesAJobListWithoutIt) {
     }
 }
 
+// The first VOB file of the title as the run finds it: the first chosen one, else the first
+// title file of the folder.
+TEST_F(ConversionTest, TheFrameAndTheFrameLengthComeFromTheTitlesFirstVobFile) {
+    fs::create_directories(temp.Path() / "dvd");
+    const auto put = [this](const char* fixture, const std::string& name) {
+        fs::copy_file(KESTROVA_VOB_FIXTURE_DIR "/" + std::string(fixture), In(temp / "dvd", name),
+                      fs::copy_options::overwrite_existing);
+    };
+    const std::string ntsc = "SetClipping(8,0,8,0);\r\nConfig(704,480,0);\r\n"
+                             "VirtualDub.video.SetRange(334,0);";
+    put("ntsc_720x480_29.97.vob", "VTS_01_1.VOB");
+    Start();
+    EXPECT_NE(JobList().find(ntsc), std::string::npos);
+
+    // Without a choice: the folder's first title file, past the menu.
+    put("pal_720x576_25.vob", "VTS_01_0.VOB");
+    Job().VOBSelection = "";
+    Start();
+    EXPECT_NE(JobList().find(ntsc), std::string::npos);
+
+    // The values read at the job list's step, after the tools have run.
+    Job().VOBSelection = "VTS_01_1.VOB";
+    Job().RunDemultiplexing = 1;
+    duringTool = [&](const std::string&) { put("film_720x480_23.976.vob", "VTS_01_1.VOB"); };
+    Start();
+    EXPECT_NE(JobList().find("SetRange(417,0);"), std::string::npos);
+}
+
+TEST_F(ConversionTest, APalVobFileGivesTheSameJobListAsOneThatTellsNothing) {
+    Start(); // no VOB folder at all
+    const std::string unknown = JobList();
+    fs::create_directories(temp.Path() / "dvd");
+    fs::copy_file(KESTROVA_VOB_FIXTURE_DIR "/pal_720x576_25.vob", In(temp / "dvd", "VTS_01_1.VOB"));
+    Start();
+    EXPECT_EQ(JobList(), unknown);
+    EXPECT_NE(unknown.find("Config(704,576,0);\r\nVirtualDub.video.SetRange(400,0);"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace kestrova

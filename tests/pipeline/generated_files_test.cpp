@@ -47,11 +47,13 @@ TEST(ScriptText, MatchesTheGoldenFileForEveryAudioType) {
 
 // The job list as the run patches it, for crop 8/0/8/0 at an aspect of 1:1.
 std::string PatchedJob(const std::string& workFolder, const std::string& configuration,
-                       PathStyle style) {
-    std::string job = JobText(workFolder, "Movie", configuration, "10", "", "Movie", style);
+                       PathStyle style, const VideoFormat& format) {
+    std::string job =
+        JobText(workFolder, "Movie", configuration, "10", "", "Movie", style, format.rate);
     job = ReplaceAll(job, kClippingPlaceholder, ClippingText("8", "0", "8", "0"));
-    const int32_t width = ResizeWidth("8", "8");
-    const int32_t height = MultipleOf4(AspectCorrectedHeight(CroppedHeight("0", "0"), "1", "1"));
+    const int32_t width = ResizeWidth("8", "8", format.width);
+    const int32_t height =
+        MultipleOf4(AspectCorrectedHeight(CroppedHeight("0", "0", format.height), "1", "1"));
     return ReplaceAll(job, kSizePlaceholder, SizeText(width, height));
 }
 
@@ -62,6 +64,7 @@ TEST(JobText, MatchesTheGoldenFiles) {
         std::string workFolder;
         PathStyle style;
         const char* golden;
+        VideoFormat format = kPalFormat;
     };
     const Case cases[] = {
         {typical, R"(D:\OUT\MOVIE)", PathStyle::Windows, "VirtualDub_typical_windows.jobs"},
@@ -69,9 +72,16 @@ TEST(JobText, MatchesTheGoldenFiles) {
         {Golden("no_final_break.vcf"), R"(D:\OUT\MOVIE)", PathStyle::Windows,
          "VirtualDub_no_final_break_windows.jobs"},
         {typical, "/home/u/out/Movie", PathStyle::Posix, "VirtualDub_typical_posix.jobs"},
+        // 480 lines less the crop, and 10 frames at 30000/1001 to the nearest millisecond.
+        {typical,
+         R"(D:\OUT\MOVIE)",
+         PathStyle::Windows,
+         "VirtualDub_typical_ntsc_windows.jobs",
+         {720, 480, {30000, 1001}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Written(PatchedJob(c.workFolder, c.configuration, c.style)), Golden(c.golden))
+        EXPECT_EQ(Written(PatchedJob(c.workFolder, c.configuration, c.style, c.format)),
+                  Golden(c.golden))
             << c.golden;
 }
 
@@ -86,6 +96,22 @@ TEST(JobText, OffsetsAreFramesOf40Milliseconds) {
     EXPECT_EQ(range("10.01", "-2"), "SetRange(400.4,-80)");
     EXPECT_EQ(range("1E14", "0"), "SetRange(4E+15,0)");
     EXPECT_THROW(range("1E308", "0"), Failure); // too large to be written
+}
+
+TEST(JobText, OffsetsAtOtherRatesAreWholeMilliseconds) {
+    auto range = [](const std::string& start, const std::string& stop, FrameRate rate) {
+        const std::string job = JobText("W", "T", "", start, stop, "T", PathStyle::Windows, rate);
+        const size_t at = job.find("SetRange(");
+        return job.substr(at, job.find(';', at) - at);
+    };
+    const FrameRate ntsc{30000, 1001}, film{24000, 1001};
+    EXPECT_EQ(range("10", "1", ntsc), "SetRange(334,33)");     // 333.67 and 33.37
+    EXPECT_EQ(range("15", "-15", ntsc), "SetRange(501,-501)"); // halves away from zero
+    EXPECT_EQ(range("0.01", "abc", ntsc), "SetRange(0,0)");
+    EXPECT_EQ(range("24", "1", film), "SetRange(1001,42)");
+    EXPECT_EQ(range("10", "3", {50, 1}), "SetRange(200,60)");
+    EXPECT_EQ(range("10.01", "0", {25, 1}), "SetRange(400.4,0)"); // at 25 exactly as it comes
+    EXPECT_THROW(range("1E308", "0", ntsc), Failure);
 }
 
 TEST(JobText, TitlesAndPathsGoWhereTheyBelong) {

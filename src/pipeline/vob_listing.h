@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrova::form {
+namespace kestrova {
 
 // The VOB files that the picker offers for a folder: the normal files whose names match
 // VTS_*.VOB regardless of case, as the file system spells them, in the listing's order (on
@@ -14,4 +14,4 @@ std::vector<std::string> VobFileNames(const std::string& folder);
 // The VOB selection: the names joined with ";", in the order given.
 std::string VobSelection(const std::vector<std::string>& tickedNames);
 
-} // namespace kestrova::form
+} // namespace kestrova

@@ -1,8 +1,8 @@
-#include "form/vob_listing.h"
+#include "pipeline/vob_listing.h"
 
 #include "platform/file_system.h"
 
-namespace kestrova::form {
+namespace kestrova {
 
 std::vector<std::string> VobFileNames(const std::string& folder) {
     const char separator = Separator(platform::NativePathStyle());
@@ -24,4 +24,4 @@ std::string VobSelection(const std::vector<std::string>& tickedNames) {
     return selection;
 }
 
-} // namespace kestrova::form
+} // namespace kestrova

@@ -1,4 +1,4 @@
-#include "form/vob_listing.h"
+#include "pipeline/vob_listing.h"
 
 #include "common/temp_folder.h"
 
@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace kestrova::form {
+namespace kestrova {
 namespace {
 
 using ::testing::ElementsAre;
@@ -47,4 +47,4 @@ TEST(VobSelectionTest, JoinsWithSemicolonsOnlyBetweenNames) {
 }
 
 } // namespace
-} // namespace kestrova::form
+} // namespace kestrova
