@@ -80,17 +80,22 @@ private:
 
 MainForm::MainForm(MainView& view, MainFormServices services)
     : view_(view), services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
+      caption_(view, services_.Now),
       conversion_(
-          *this,
-          ConversionServices{
-              // While a tool runs the window goes on handling its events: typing, the
-              // buttons, closing.
-              [this](const std::string& cmdline, int32_t timeout) {
-                  return ExecCmd(
-                      cmdline, timeout, [this] { view_.PumpEvents(); },
-                      [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
-              },
-              services_.EndAction}),
+          *this, ConversionServices{
+                     // While a tool runs the window goes on handling its events: typing, the
+                     // buttons, closing; the caption tells how long the run has gone on.
+                     [this](const std::string& cmdline, int32_t timeout) {
+                         return ExecCmd(
+                             cmdline, timeout,
+                             [this] {
+                                 view_.PumpEvents();
+                                 caption_.Tick();
+                             },
+                             [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
+                     },
+                     services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
+                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); }}),
       vobFolder_(std::make_unique<VobFolder>(view)) {
     for (const ControlDesign& design : MainFormDesign()) {
         attention_.push_back(design.attention);

@@ -3,6 +3,7 @@
 #include "form/choosers.h"
 #include "form/common_dialog.h"
 #include "form/main_view.h"
+#include "form/run_caption.h"
 #include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
 #include "pipeline/job_settings.h"
@@ -25,6 +26,8 @@ struct MainFormServices {
     FolderChooser BrowseFolder;
     FileChooser ChooseFile;
     std::function<void(kestrova::EndAction)> EndAction;
+    // The clock of the run's elapsed time.
+    SteadyClock Now;
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
@@ -103,8 +106,9 @@ private:
     MainView& view_;
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
+    RunCaption caption_;
     Conversion conversion_;
-    std::vector<bool> attention_; // by position
+    std::vector<bool> attention_;               // by position
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
 };

@@ -11,13 +11,57 @@
 #include "support/module_names.h"
 #include "support/procedure.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
 namespace kestrova {
 namespace {
 constexpr int32_t kNoTimeLimit = -1;
-}
+
+// File systems keep write times coarsely (two seconds on FAT): an output written just after a
+// stage began may carry a time up to that much before it.
+constexpr auto kFileTimeGrain = std::chrono::seconds(2);
+} // namespace
+
+// What a run has seen that its outcome tells.
+class Conversion::Report {
+public:
+    // Simulation as a stage's switch was read.
+    void StageChecked(CheckValue simulate) {
+        checkedAny_ = true;
+        simulatedAll_ = simulatedAll_ && simulate != 0;
+    }
+    // Keeps only the first thing that went wrong.
+    void WentWrong(std::string what) {
+        if (whatWentWrong_.empty())
+            whatWentWrong_ = std::move(what);
+    }
+    // The outcome once the run has come to its end.
+    void Reached(const ConversionServices& services) {
+        reachedEnd_ = true;
+        Tell(services,
+             !whatWentWrong_.empty() ? RunOutcome{RunOutcome::Ending::WentWrong, whatWentWrong_}
+             : checkedAny_ && simulatedAll_ ? RunOutcome{RunOutcome::Ending::Simulated, {}}
+                                            : RunOutcome{RunOutcome::Ending::Finished, {}});
+    }
+    // A run left before its end was stopped by the user, unless the window is going.
+    void Left(const ConversionServices& services, bool stopping) const {
+        if (!reachedEnd_ && !stopping)
+            Tell(services, {RunOutcome::Ending::Stopped, {}});
+    }
+
+private:
+    static void Tell(const ConversionServices& services, const RunOutcome& outcome) {
+        if (services.RunEnded)
+            services.RunEnded(outcome);
+    }
+
+    bool checkedAny_ = false;
+    bool simulatedAll_ = true;
+    bool reachedEnd_ = false;
+    std::string whatWentWrong_;
+};
 
 Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
@@ -31,13 +75,36 @@ void Conversion::Run() {
         bool& running;
         ~Finished() { running = false; }
     } finished{running_};
-    Steps();
+    Report report;
+    Steps(report);
+    report.Left(services_, stopping_);
 }
 
-void Conversion::Steps() {
+void Conversion::Steps(Report& report) {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
     auto job = [this] { return source_.Current(); };
+    auto begin = [this](Stage stage) {
+        if (services_.StageBegins)
+            services_.StageBegins(stage);
+    };
+    // Whether the stage's switch lets it run; simulation is read with it.
+    auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
+        const JobSettings now = job();
+        report.StageChecked(now.Simulate);
+        return StageRuns(now.Simulate, now.*stageSwitch);
+    };
+    // Runs a stage's tool. A tool that cannot be started, or that leaves no output written
+    // since it was started, is what went wrong.
+    auto runTool = [&](const std::string& cmdline, const std::string& tool,
+                       const std::function<bool(std::chrono::system_clock::time_point)>& leftOutput,
+                       const std::string& noOutput) {
+        const auto started = std::chrono::system_clock::now() - kFileTimeGrain;
+        if (!services_.ExecCmd(cmdline, kNoTimeLimit))
+            report.WentWrong(tool + " could not be started");
+        else if (!leftOutput(started))
+            report.WentWrong(noOutput);
+    };
 
     Procedure proc(kMainFormModule, "cmdStart_Click");
     proc.Run([&] {
@@ -45,6 +112,7 @@ void Conversion::Steps() {
         std::vector<std::string> vobFiles;
         std::string projectXCommand, dgIndexCommand, virtualDubCommand, commandList;
 
+        begin(Stage::Demultiplexing);
         // Folders. From here on the work folder is used in its short form.
         proc([&] { vobFolder = NormalisedFolder(job().VOBFolder, style); });
         proc([&] { outputFolder = NormalisedFolder(job().OutputFolder, style); });
@@ -63,23 +131,40 @@ void Conversion::Steps() {
                                               vobFiles, style);
             commandList = projectXCommand;
         });
-        if (proc.If([&] { return StageRuns(job().Simulate, job().RunDemultiplexing); }))
-            proc([&] { services_.ExecCmd(projectXCommand, kNoTimeLimit); });
+        if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
+            proc([&] {
+                runTool(
+                    projectXCommand, "Java",
+                    [&](auto since) {
+                        return platform::WrittenSince(inWorkFolder + "ProjectXOut.m2v", since) ||
+                               platform::WrittenSince(inWorkFolder + "ProjectXOut.mpv", since);
+                    },
+                    "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+            });
         if (stopping_)
             return;
 
         // Indexing, of whichever video stream the demultiplexer left.
+        begin(Stage::Indexing);
         proc([&] {
             const bool mpv = platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv");
             dgIndexCommand = DGIndexCommand(job().DGIndexPath, workFolder, mpv, style);
             commandList += "\r\n" + dgIndexCommand;
         });
-        if (proc.If([&] { return StageRuns(job().Simulate, job().RunReindexing); }))
-            proc([&] { services_.ExecCmd(dgIndexCommand, kNoTimeLimit); });
+        if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
+            proc([&] {
+                runTool(
+                    dgIndexCommand, "DGIndex",
+                    [&](auto since) {
+                        return platform::WrittenSince(inWorkFolder + "DGIndexOut.d2v", since);
+                    },
+                    "no DGIndexOut.d2v after indexing");
+            });
         if (stopping_)
             return;
 
         // The frame-server script.
+        begin(Stage::WritingScriptAndJobList);
         std::string scriptText;
         proc([&] {
             const JobSettings now = job();
@@ -90,7 +175,7 @@ void Conversion::Steps() {
 
         // The job list, with the configuration inside it patched for this title. The full frame
         // and the length of a frame are the title's own when its first VOB file tells them.
-        std::string headerTitle, configurationText, jobText;
+        std::string headerTitle, configurationText, jobText, aviTitle;
         VideoFormat format = kPalFormat;
         proc([&] { format = TitleVideoFormat(vobFolder, vobFiles).value_or(kPalFormat); });
         proc([&] {
@@ -100,8 +185,9 @@ void Conversion::Steps() {
         });
         proc([&] {
             const JobSettings now = job();
+            aviTitle = now.Title;
             jobText = JobText(workFolder, headerTitle, configurationText, now.StartOffset,
-                              now.StopOffset, now.Title, style, format.rate);
+                              now.StopOffset, aviTitle, style, format.rate);
         });
         configurationText.clear();
         proc([&] {
@@ -123,16 +209,24 @@ void Conversion::Steps() {
         proc([&] { WriteFile(virtualDubFolder + "VirtualDub.jobs", jobText, false); });
 
         // Compression.
+        begin(Stage::Compressing);
         proc([&] {
             virtualDubCommand = VirtualDubCommand(virtualDubFolder);
             commandList += "\r\n" + virtualDubCommand;
         });
-        if (proc.If([&] { return StageRuns(job().Simulate, job().RunCompression); }))
-            proc([&] { services_.ExecCmd(virtualDubCommand, kNoTimeLimit); });
+        if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
+            proc([&] {
+                const std::string avi = aviTitle + ".avi";
+                runTool(
+                    virtualDubCommand, "VirtualDub",
+                    [&](auto since) { return platform::WrittenSince(inWorkFolder + avi, since); },
+                    "no " + avi + " after compression");
+            });
         if (stopping_)
             return;
 
         proc([&] { WriteFile(inWorkFolder + "CommandLines.txt", commandList, false); });
+        report.Reached(services_);
 
         proc([&] {
             const EndAction atEnd = job().AtEnd;

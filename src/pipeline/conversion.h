@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pipeline/job_settings.h"
+#include "pipeline/run_outcome.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,10 @@ struct ConversionServices {
     std::function<bool(const std::string& cmdline, int32_t Timeout)> ExecCmd;
     // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
     std::function<void(EndAction)> EndAction;
+    // Told as each stage begins, and once as the run ends (before the end action, so that
+    // the outcome is shown while the machine sleeps). Either may be left empty.
+    std::function<void(Stage)> StageBegins;
+    std::function<void(const RunOutcome&)> RunEnded;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
@@ -36,7 +41,9 @@ public:
     bool Running() const { return running_; }
 
 private:
-    void Steps();
+    class Report;
+
+    void Steps(Report& report);
 
     const JobSource& source_;
     ConversionServices services_;

@@ -2,6 +2,7 @@
 
 #include "support/path_style.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,10 @@ bool IsNormalFile(const std::string& path);
 
 // True when a file (not a folder) exists at path, hidden or not; false for the empty name.
 bool FileExists(const std::string& path);
+
+// True when path names a normal file (see IsNormalFile) last written at or after moment.
+[[nodiscard]] bool WrittenSince(const std::string& path,
+                                std::chrono::system_clock::time_point moment);
 
 // The size in bytes of the file at path. Raises a Failure when there is none.
 uint64_t FileLength(const std::string& path);

@@ -4,13 +4,14 @@
 #include "ui/browse_for_folder.h"
 #include "ui/file_chooser.h"
 
+#include <chrono>
 #include <utility>
 
 namespace kestrova::ui {
 
 form::MainFormServices DesktopServices(std::function<void(kestrova::EndAction)> endAction) {
     return {kestrova::Form_Load, kestrova::Form_Unload, BrowseForFolder::BrowseFolder,
-            ChooseFileWithQt, std::move(endAction)};
+            ChooseFileWithQt,    std::move(endAction),  std::chrono::steady_clock::now};
 }
 
 } // namespace kestrova::ui

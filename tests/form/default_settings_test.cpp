@@ -20,7 +20,8 @@ using testing::WriteBytes;
 
 // The program's own settings commands; the dialogs are answered by nobody.
 MainFormServices ProgramServices() {
-    return {kestrova::Form_Load, kestrova::Form_Unload,
+    return {kestrova::Form_Load,
+            kestrova::Form_Unload,
             [](const std::string&, WindowHandle, const std::string&) {
                 ADD_FAILURE() << "no folder dialog expected";
                 return std::string();
@@ -29,7 +30,8 @@ MainFormServices ProgramServices() {
                 ADD_FAILURE() << "no file dialog expected";
                 return std::nullopt;
             },
-            [](EndAction) {}};
+            [](EndAction) {},
+            std::chrono::steady_clock::now};
 }
 
 // These run in a copy of the test program in a temporary folder, which is then the program's

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -23,8 +24,9 @@ public:
     std::vector<std::string> foldersAsked;              // the initial folder of each
     std::vector<form::FileRequest> filesAsked;
     std::vector<EndAction> endActions;
-    std::string settingsFile;       // empty: restore and store nothing
-    std::function<void()> onUnload; // runs as the window stores
+    std::string settingsFile;                    // empty: restore and store nothing
+    std::function<void()> onUnload;              // runs as the window stores
+    std::chrono::steady_clock::time_point now{}; // the clock, moved on by the test
 
     form::MainFormServices Services() {
         return {
@@ -59,6 +61,7 @@ public:
                 return answer;
             },
             [this](EndAction action) { endActions.push_back(action); },
+            [this] { return now; },
         };
     }
 };

@@ -71,6 +71,7 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
     EXPECT_THAT(services.endActions, ElementsAre(EndAction::Suspend));
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
 
 // A form set up for a run whose demultiplexer is the Java stand-in.
@@ -109,6 +110,7 @@ TEST_F(ToolRunTest, WhileAToolRunsTheFormAnswersItsEvents) {
     EXPECT_FALSE(form.HasAttention("txtTitle"));
     EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("Late.avi"));
     EXPECT_FALSE(form.Running());
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:00");
 }
 
 TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {

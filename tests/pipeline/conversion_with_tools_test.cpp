@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scripted_box.h"
+
+#include <gmock/gmock.h>
+
 #include <filesystem>
+#include <functional>
 
 namespace kestrova {
 namespace {
@@ -21,7 +26,7 @@ namespace standins = testing::standins;
 
 // Whole runs with stand-ins for the three tools, started for real through ExecCmd.
 class ConversionWithToolsTest : public ::testing::Test {
-protected:
+public: // for the cases below, which arrange a run on the fixture
     ConversionWithToolsTest() {
         fs::create_directories(temp.Path() / "out");
         fs::create_directories(temp.Path() / "dvd");
@@ -46,17 +51,23 @@ protected:
         return platform::ShortPath(In(temp / "out", source.Current().Title));
     }
 
-    void Start() {
+    // Runs the conversion; how it ended.
+    RunOutcome Start() {
+        RunOutcome outcome{RunOutcome::Ending::WentWrong, "the run told no outcome"};
         Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
                                            return ExecCmd(line, timeout, [] {});
                                        },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; }});
+                                       [](EndAction) { FAIL() << "no end action was asked for"; },
+                                       [this](Stage stage) { stages.push_back(stage); },
+                                       [&](const RunOutcome& ended) { outcome = ended; }});
         conversion.Run();
+        return outcome;
     }
 
     TempFolder temp;
     FixedJobSource source{JobSettings{}};
     std::string java, dgIndex, virtualDub;
+    std::vector<Stage> stages;
 };
 
 TEST_F(ConversionWithToolsTest, EveryStageRunsOnTheOutputOfTheOneBefore) {
@@ -127,6 +138,70 @@ TEST_F(ConversionWithToolsTest, NoShellEverSeesTheTitle) {
     EXPECT_EQ(standins::Calls(java)[0][3], Work()); // one argument, title and all
     EXPECT_TRUE(fs::exists(In(Work(), source.Current().Title + ".avi")));
 }
+
+using Ending = RunOutcome::Ending;
+
+struct OutcomeCase {
+    const char* what;
+    std::function<void(ConversionWithToolsTest&)> arrange;
+    RunOutcome outcome;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class RunOutcomeTest : public ConversionWithToolsTest,
+                       public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(RunOutcomeTest, TellsHowTheRunEnded) {
+    testing::ScriptedBox box; // Abort to every failure
+    GetParam().arrange(*this);
+    stages.clear();
+    EXPECT_EQ(Start(), GetParam().outcome) << GetParam().what;
+    if (GetParam().outcome.ending != Ending::Stopped) {
+        EXPECT_THAT(stages,
+                    ::testing::ElementsAre(Stage::Demultiplexing, Stage::Indexing,
+                                           Stage::WritingScriptAndJobList, Stage::Compressing));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"every stage fine", [](auto&) {}, {Ending::Finished, {}}},
+        OutcomeCase{"simulated",
+                    [](auto& t) { t.source.Settings().Simulate = 1; },
+                    {Ending::Simulated, {}}},
+        OutcomeCase{"the indexer missing",
+                    [](auto& t) { t.source.Settings().DGIndexPath = t.temp / "no-DGIndex.exe"; },
+                    {Ending::WentWrong, "DGIndex could not be started"}},
+        OutcomeCase{"the compressor writing no AVI",
+                    [](auto& t) { standins::Control(t.virtualDub, "behaviour=fail\n"); },
+                    {Ending::WentWrong, "no Movie.avi after compression"}},
+        OutcomeCase{"the demultiplexer failing, and the indexer after it",
+                    [](auto& t) { standins::Control(t.java, "behaviour=fail\n"); },
+                    {Ending::WentWrong, "no ProjectXOut.m2v or ProjectXOut.mpv after "
+                                        "demultiplexing"}},
+        OutcomeCase{"an index left by an earlier run, the indexer failing now",
+                    [](auto& t) {
+                        t.Start();
+                        fs::last_write_time(In(t.Work(), "DGIndexOut.d2v"),
+                                            fs::file_time_type::clock::now() -
+                                                std::chrono::hours(1));
+                        standins::Control(t.dgIndex, "behaviour=fail\n");
+                    },
+                    {Ending::WentWrong, "no DGIndexOut.d2v after indexing"}},
+        OutcomeCase{"only compression, on an earlier run's output",
+                    [](auto& t) {
+                        t.Start();
+                        t.source.Settings().RunDemultiplexing = 0;
+                        t.source.Settings().RunReindexing = 0;
+                    },
+                    {Ending::Finished, {}}},
+        OutcomeCase{"Abort at the work folder",
+                    [](auto& t) { t.source.Settings().OutputFolder = t.temp / "missing"; },
+                    {Ending::Stopped, {}}}));
 
 } // namespace
 } // namespace kestrova

@@ -1,6 +1,7 @@
 #include "services/exec_cmd.h"
 
 #include "exec_cmd_fixture.h"
+#include "platform/process.h"
 #include "support/error_info.h"
 #include "support/report_error.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -74,6 +76,28 @@ TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReleased) {
         EXPECT_EQ(outcome.dispatches, timeout);
         ASSERT_NE(pid, 0) << timeout;
         EXPECT_TRUE(testing::ReleasedProcessGone(pid)) << timeout; // killed, and no zombie
+    }
+}
+
+// The window spends each cycle's pause handling its events; the cycle stays what it is: the
+// same polls, pauses and dispatches in the same order, and the same limit.
+TEST_F(ExecCmdTest, ThePauseOfEachCycleIsTheCallersWhenGiven) {
+    for (const int32_t timeout : {1, 3}) {
+        std::vector<std::string> cycle;
+        const bool result = ExecCmd(
+            Probe("hang"), timeout, [&] { cycle.push_back("dispatch"); },
+            [&](int32_t milliseconds) {
+                cycle.push_back("pause " + std::to_string(milliseconds));
+                platform::Pause(milliseconds);
+            });
+        EXPECT_TRUE(result) << timeout;
+        std::vector<std::string> expected;
+        for (int32_t i = 0; i < timeout; ++i) {
+            expected.push_back("pause 100");
+            expected.push_back("dispatch");
+        }
+        EXPECT_EQ(cycle, expected) << timeout;
+        EXPECT_TRUE(testing::NoChildProcessesWithin(5s)) << timeout;
     }
 }
 

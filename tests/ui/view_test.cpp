@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace kestrova::ui {
 namespace {
@@ -63,6 +65,27 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     for (const form::FileRequest& request : services.filesAsked)
         filters.push_back(request.filter);
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
+}
+
+// While a tool runs, the window's pause handles each event when it comes, not at the end of
+// the pause, and lasts as long as it was asked to.
+TEST_F(ViewTest, ThePauseHandlesEventsAsTheyCome) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 handledAt = -1;
+    QTimer::singleShot(10, &window, [&] { handledAt = clock.elapsed(); });
+    window.HandleEventsFor(100);
+    const qint64 paused = clock.elapsed();
+    EXPECT_GE(handledAt, 10);
+    EXPECT_LT(handledAt, 60) << "handled as it came, not when the pause was over";
+    EXPECT_GE(paused, 100);
+    EXPECT_LT(paused, 200);
+}
+
+TEST_F(ViewTest, TheCaptionIsTheWindowsTitle) {
+    EXPECT_EQ(window.windowTitle(), "Kestrova");
+    window.SetCaption("Kestrova \u2013 Indexing 0:00:07");
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Kestrova \u2013 Indexing 0:00:07"));
 }
 
 TEST_F(ViewTest, TheCloseBoxStoresTheSettings) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "form/main_view.h"
+#include "pipeline/run_outcome.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace kestrova::form {
+
+using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+
+// "h:mm:ss", hours without a limit.
+[[nodiscard]] std::string ElapsedText(std::chrono::seconds elapsed);
+
+// "Kestrova – <stage> <h:mm:ss>" while a run goes on.
+[[nodiscard]] std::string RunningCaption(Stage stage, std::chrono::seconds elapsed);
+
+// "Kestrova – finished in <h:mm:ss>", "Kestrova – simulated", "Kestrova – stopped" or
+// "Kestrova – <what went wrong>" once it has ended.
+[[nodiscard]] std::string EndedCaption(const RunOutcome& outcome, std::chrono::seconds elapsed);
+
+// The main window's caption as the window's own title, then, from a run's first stage, where
+// the run is and for how long it has gone on, and after it, until the next run, how it ended.
+class RunCaption {
+public:
+    RunCaption(MainView& view, SteadyClock now);
+
+    void StageBegins(Stage stage);
+    // While a tool runs: the time shown moves on once its second has passed, and only during
+    // a run.
+    void Tick();
+    void Ended(const RunOutcome& outcome);
+
+private:
+    std::chrono::seconds Elapsed() const;
+    void Show();
+
+    MainView& view_;
+    SteadyClock now_;
+    bool running_ = false;
+    Stage stage_ = Stage::Demultiplexing;
+    std::chrono::steady_clock::time_point started_;
+    std::chrono::seconds shown_{};
+};
+
+} // namespace kestrova::form

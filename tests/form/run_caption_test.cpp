@@ -1,0 +1,86 @@
+#include "form/run_caption.h"
+
+#include "fake_main_view.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace kestrova::form {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using Ending = RunOutcome::Ending;
+
+TEST(RunCaptionTextTest, TellsTheStageTheTimeAndTheEnding) {
+    EXPECT_EQ(ElapsedText(0s), "0:00:00");
+    EXPECT_EQ(ElapsedText(59s), "0:00:59");
+    EXPECT_EQ(ElapsedText(3661s), "1:01:01");
+    EXPECT_EQ(ElapsedText(100h + 5s), "100:00:05");
+
+    EXPECT_EQ(RunningCaption(Stage::Demultiplexing, 5s), "Kestrova \u2013 Demultiplexing 0:00:05");
+    EXPECT_EQ(RunningCaption(Stage::Indexing, 65s), "Kestrova \u2013 Indexing 0:01:05");
+    EXPECT_EQ(RunningCaption(Stage::WritingScriptAndJobList, 0s),
+              "Kestrova \u2013 Writing the script and job list 0:00:00");
+    EXPECT_EQ(RunningCaption(Stage::Compressing, 2h), "Kestrova \u2013 Compressing 2:00:00");
+
+    EXPECT_EQ(EndedCaption({Ending::Finished, {}}, 7322s), "Kestrova \u2013 finished in 2:02:02");
+    EXPECT_EQ(EndedCaption({Ending::Simulated, {}}, 1s), "Kestrova \u2013 simulated");
+    EXPECT_EQ(EndedCaption({Ending::Stopped, {}}, 1s), "Kestrova \u2013 stopped");
+    EXPECT_EQ(EndedCaption({Ending::WentWrong, "DGIndex could not be started"}, 1s),
+              "Kestrova \u2013 DGIndex could not be started");
+}
+
+class RunCaptionTest : public ::testing::Test {
+protected:
+    // The window's pump during a wait: every 100 ms of the clock, for that long.
+    void WaitFor(std::chrono::milliseconds span) {
+        for (auto waited = 0ms; waited < span; waited += 100ms) {
+            now += 100ms;
+            caption.Tick();
+        }
+    }
+
+    testing::FakeMainView view;
+    std::chrono::steady_clock::time_point now{};
+    RunCaption caption{view, [this] { return now; }};
+};
+
+TEST_F(RunCaptionTest, DuringAWaitTheTimeMovesOnOnceASecond) {
+    caption.StageBegins(Stage::Demultiplexing);
+    WaitFor(3500ms);
+    EXPECT_THAT(view.captions, ElementsAre("Kestrova", "Kestrova \u2013 Demultiplexing 0:00:00",
+                                           "Kestrova \u2013 Demultiplexing 0:00:01",
+                                           "Kestrova \u2013 Demultiplexing 0:00:02",
+                                           "Kestrova \u2013 Demultiplexing 0:00:03"));
+    caption.StageBegins(Stage::Indexing);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Indexing 0:00:03");
+    caption.Ended({Ending::Finished, {}});
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:03");
+}
+
+TEST_F(RunCaptionTest, OutsideARunTheCaptionStays) {
+    WaitFor(2000ms);
+    EXPECT_TRUE(view.captions.empty()) << "no run yet";
+    caption.StageBegins(Stage::Compressing);
+    caption.Ended({Ending::Stopped, {}});
+    const size_t shown = view.captions.size();
+    WaitFor(5000ms);
+    EXPECT_EQ(view.captions.size(), shown) << "the outcome stays";
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 stopped");
+}
+
+TEST_F(RunCaptionTest, TheNextRunStartsAgainFromTheWindowsOwnTitleAndNoughtSeconds) {
+    caption.StageBegins(Stage::Demultiplexing);
+    WaitFor(2000ms);
+    caption.Ended({Ending::Simulated, {}});
+    view.captions.clear();
+    now += 1h;
+    caption.StageBegins(Stage::Demultiplexing);
+    EXPECT_THAT(view.captions, ElementsAre("Kestrova", "Kestrova \u2013 Demultiplexing 0:00:00"));
+}
+
+} // namespace
+} // namespace kestrova::form
