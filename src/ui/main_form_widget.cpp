@@ -237,10 +237,10 @@ void MainFormWidget::PumpEvents() {
 }
 
 // A loop of its own that the timer ends: events are handled the moment they come, and the
-// thread sleeps in between.
+// thread sleeps in between. A coarse timer may end the pause early; a precise one does not.
 void MainFormWidget::HandleEventsFor(int32_t milliseconds) {
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
