@@ -1,0 +1,159 @@
+// Windows programs on POSIX, which Wine runs through Kestrova's launcher. The tests that need
+// Wine itself run the cross-built Windows stand-ins (tools/windows_standins.h).
+
+#include "platform/process.h"
+
+#include "platform/file_system.h"
+#include "process_fixture.h"
+#include "tools/adopted_orphans.h"
+#include "tools/windows_standins.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrova::platform {
+namespace {
+
+using namespace std::chrono_literals;
+namespace standins = testing::standins;
+using Arguments = std::vector<std::string>;
+
+// PATH set to folder for the life of the scope.
+class PathOnly {
+public:
+    explicit PathOnly(const std::string& folder) {
+        if (const char* path = std::getenv("PATH"))
+            previous_ = path;
+        ::setenv("PATH", folder.c_str(), 1);
+    }
+    ~PathOnly() { ::setenv("PATH", previous_.c_str(), 1); }
+    PathOnly(const PathOnly&) = delete;
+    PathOnly& operator=(const PathOnly&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// A file that is a Windows program by its header, and not marked executable, as one copied
+// from Windows mostly is not.
+std::string WindowsProgram(const std::string& path) {
+    testing::WriteBytes(path, "MZ, and not really a program");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    return path;
+}
+
+const std::string kLauncher = ProgramFolder() + "/kestrova_wine_launcher.exe";
+
+TEST_F(ProcessTest, AWindowsProgramWithoutWineStartsNothingAndSaysWhy) {
+    std::filesystem::create_directory(temp / "no wine");
+    const std::string program = WindowsProgram(temp / "DGIndex.exe");
+    bool started = true;
+    {
+        const PathOnly path(temp / "no wine");
+        const Redirect err(STDERR_FILENO, temp / "err", O_WRONLY | O_CREAT | O_TRUNC);
+        Process process;
+        started = process.Start(Quoted(program) + " -IF=[/o/a b/ProjectXOut.m2v] -OM=0");
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(testing::ReadBytes(temp / "err"),
+              "Kestrova: " + program +
+                  " is a Windows program and needs Wine, which is not on the PATH.\n");
+}
+
+// Wine is given the launcher, the program's file and the line as it was built; here the Wine
+// on the PATH is a stand-in that only records that.
+TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
+    for (const char* folder : {"bin", "DG Index"})
+        std::filesystem::create_directory(temp / folder);
+    const std::string wine = standins::Install(standins::kJava, temp / "bin", "wine");
+    standins::Control(wine, "behaviour=fail\n");
+    const std::string program = WindowsProgram(temp / "DG Index/DGIndex.exe");
+    const std::string arguments = " -IF=[/o/a b/ProjectXOut.m2v] -OM=0 -OF=[/o/a b/DGIndexOut]";
+    struct Case {
+        std::string cmdline;
+        std::string folder; // the current folder during the start
+    };
+    const Case cases[] = {
+        {Quoted(program) + arguments, temp.Path().string()},
+        {"DGIndex.exe" + arguments, temp.Path().string()}, // looked up on the PATH
+        {"\"DG Index/DGIndex.exe\"" + arguments, temp.Path().string()},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(c.folder);
+        Process process;
+        bool started = false;
+        {
+            const PathOnly path((temp / "bin") + ':' + (temp / "DG Index"));
+            started = process.Start(c.cmdline);
+        }
+        std::filesystem::current_path(previous);
+        ASSERT_TRUE(started) << c.cmdline;
+        EXPECT_TRUE(EndsWithin(process, 5s)) << c.cmdline;
+        process.Release();
+        const auto calls = standins::Calls(wine);
+        ASSERT_FALSE(calls.empty()) << c.cmdline;
+        EXPECT_EQ(calls.back(), (Arguments{kLauncher, program, c.cmdline})) << c.cmdline;
+    }
+}
+
+// With Wine and the cross-built stand-ins: what the Windows program reads as its command
+// line, and the end of all of Wine's processes of a run.
+class WineProcessTest : public ProcessTest {
+protected:
+    void SetUp() override {
+        if (standins::WindowsStandin("VirtualDub.exe").empty())
+            GTEST_SKIP() << "KESTROVA_WINDOWS_STANDINS names no folder of Windows stand-ins";
+        std::filesystem::create_directory(temp / "Windows tools");
+        tool = standins::Install(standins::WindowsStandin("VirtualDub.exe"), temp / "Windows tools",
+                                 "VirtualDub.exe");
+    }
+    std::string tool;
+};
+
+TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
+    standins::Control(tool, "behaviour=fail\n");
+    const std::string tails[] = {
+        "/x /r",
+        "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 -OF=[/home/u/My Videos/My "
+        "Movie/DGIndexOut] -EXIT -HIDE",
+        "-IF=[/o/A  B/x]\t-OM=0  \"quoted arg\" \"\" end",
+        R"(-out "C:\OUT\" a\\\"b C:\a\\b\ "x""y")",
+        "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]",
+        "",
+    };
+    for (const std::string& tail : tails) {
+        const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
+        Process process;
+        ASSERT_TRUE(process.Start(cmdline)) << cmdline;
+        EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
+        process.Release();
+        const auto lines = standins::CommandLines(tool);
+        ASSERT_FALSE(lines.empty()) << cmdline;
+        EXPECT_EQ(lines.back(), cmdline);
+    }
+    EXPECT_EQ(standins::CommandLines(tool).size(), std::size(tails));
+}
+
+TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {
+    standins::StartWine(temp.Path());
+    standins::Control(tool, "behaviour=hang\n");
+    const testing::AdoptOrphans adopt;
+    Process process;
+    ASSERT_TRUE(process.Start(Quoted(tool) + " /x /r"));
+    ASSERT_TRUE(testing::FileWithin(tool + ".calls", 30s)); // the program itself runs
+    EXPECT_EQ(process.Poll(), kWaitRunning);
+    process.Terminate();
+    process.Release();
+    EXPECT_TRUE(testing::AllChildrenEndWithin(5s));
+}
+
+} // namespace
+} // namespace kestrova::platform
