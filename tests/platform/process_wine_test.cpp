@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <langinfo.h>
+#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,20 @@ public:
 
 private:
     std::string previous_;
+};
+
+// folder as the current folder for the life of the scope.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_ = std::filesystem::current_path();
 };
 
 // A file that is a Windows program by its header, and not marked executable, as one copied
@@ -76,32 +93,27 @@ TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
     standins::Control(wine, "behaviour=fail\n");
     const std::string program = WindowsProgram(temp / "DG Index/DGIndex.exe");
     const std::string arguments = " -IF=[/o/a b/ProjectXOut.m2v] -OM=0 -OF=[/o/a b/DGIndexOut]";
-    struct Case {
-        std::string cmdline;
-        std::string folder; // the current folder during the start
+    const std::string cmdlines[] = {
+        Quoted(program) + arguments,
+        "DGIndex.exe" + arguments,              // found on the PATH
+        "\"DG Index/DGIndex.exe\"" + arguments, // in the current folder
     };
-    const Case cases[] = {
-        {Quoted(program) + arguments, temp.Path().string()},
-        {"DGIndex.exe" + arguments, temp.Path().string()}, // looked up on the PATH
-        {"\"DG Index/DGIndex.exe\"" + arguments, temp.Path().string()},
-    };
-    for (const Case& c : cases) {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(c.folder);
+    const InFolder inTemp(temp.Path());
+    for (const std::string& cmdline : cmdlines) {
         Process process;
         bool started = false;
         {
             const PathOnly path((temp / "bin") + ':' + (temp / "DG Index"));
-            started = process.Start(c.cmdline);
+            started = process.Start(cmdline);
         }
-        std::filesystem::current_path(previous);
-        ASSERT_TRUE(started) << c.cmdline;
-        EXPECT_TRUE(EndsWithin(process, 5s)) << c.cmdline;
+        ASSERT_TRUE(started) << cmdline;
+        EXPECT_TRUE(EndsWithin(process, 5s)) << cmdline;
         process.Release();
         const auto calls = standins::Calls(wine);
-        ASSERT_FALSE(calls.empty()) << c.cmdline;
-        EXPECT_EQ(calls.back(), (Arguments{kLauncher, program, c.cmdline})) << c.cmdline;
+        ASSERT_FALSE(calls.empty()) << cmdline;
+        EXPECT_EQ(calls.back(), (Arguments{kLauncher, program, cmdline})) << cmdline;
     }
+    EXPECT_EQ(standins::Calls(wine).size(), std::size(cmdlines));
 }
 
 // With Wine and the cross-built stand-ins: what the Windows program reads as its command
@@ -118,15 +130,30 @@ protected:
     std::string tool;
 };
 
+// Wine takes the launcher's arguments from Linux in the character set of the locale, and
+// Kestrova's texts are UTF-8.
+bool LocaleIsUtf8() {
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr))
+        return false;
+    const bool utf8 = std::string(::nl_langinfo_l(CODESET, locale)) == "UTF-8";
+    ::freelocale(locale);
+    return utf8;
+}
+
 TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
     standins::Control(tool, "behaviour=fail\n");
+    // Letters beyond ASCII reach Wine as they should only in a UTF-8 locale.
+    const std::string notAscii =
+        LocaleIsUtf8() ? "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]"
+                       : "-IF=[/o/Amelie Film/x]";
     const std::string tails[] = {
         "/x /r",
         "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 -OF=[/home/u/My Videos/My "
         "Movie/DGIndexOut] -EXIT -HIDE",
         "-IF=[/o/A  B/x]\t-OM=0  \"quoted arg\" \"\" end",
         R"(-out "C:\OUT\" a\\\"b C:\a\\b\ "x""y")",
-        "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]",
+        notAscii,
         "",
     };
     for (const std::string& tail : tails) {
