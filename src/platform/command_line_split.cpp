@@ -53,9 +53,28 @@ size_t ReadArgument(const std::string& cmdline, size_t at, std::string& argument
     return at;
 }
 
-} // namespace
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline) {
+// Where the -NAME=[VALUE] argument that starts at position at ends (just after its "]"), or
+// npos when the argument has another form.
+size_t BracketedArgumentEnd(const std::string& cmdline, size_t at) {
+    if (cmdline[at] != '-')
+        return std::string::npos;
+    size_t name = at + 1;
+    while (name < cmdline.size() && IsLetter(cmdline[name]))
+        ++name;
+    if (name == at + 1 || cmdline.compare(name, 2, "=[") != 0)
+        return std::string::npos;
+    for (size_t close = cmdline.find(']', name + 2); close != std::string::npos;
+         close = cmdline.find(']', close + 1))
+        if (close + 1 == cmdline.size() || IsBlank(cmdline[close + 1]))
+            return close + 1;
+    return std::string::npos;
+}
+
+SplitCommandLine Split(const std::string& cmdline, bool keepBrackets) {
     SplitCommandLine split;
     size_t at = ReadProgram(cmdline, split.program);
     for (;;) {
@@ -63,9 +82,26 @@ SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline) {
             ++at;
         if (at == cmdline.size())
             break;
-        at = ReadArgument(cmdline, at, split.arguments.emplace_back());
+        const size_t bracketedEnd =
+            keepBrackets ? BracketedArgumentEnd(cmdline, at) : std::string::npos;
+        if (bracketedEnd != std::string::npos) {
+            split.arguments.push_back(cmdline.substr(at, bracketedEnd - at));
+            at = bracketedEnd;
+        } else {
+            at = ReadArgument(cmdline, at, split.arguments.emplace_back());
+        }
     }
     return split;
+}
+
+} // namespace
+
+SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline) {
+    return Split(cmdline, false);
+}
+
+SplitCommandLine SplitCommandLineKeepingBrackets(const std::string& cmdline) {
+    return Split(cmdline, true);
 }
 
 } // namespace kestrova::platform

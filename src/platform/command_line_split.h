@@ -20,4 +20,11 @@ struct SplitCommandLine {
 // quote; every other backslash is literal.
 SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline);
 
+// As SplitWindowsCommandLine, except for an argument of the form -NAME=[VALUE], NAME made of
+// letters: it runs to the first "]" that a blank, a tab or the end of the line follows, and
+// comes out as it stands, brackets, blanks, tabs, quotes and backslashes included. A "[" that
+// no such "]" closes has no meaning of its own. This is how the indexer reads its own command
+// line, for a platform where programs receive a list of arguments instead of a line.
+[[nodiscard]] SplitCommandLine SplitCommandLineKeepingBrackets(const std::string& cmdline);
+
 } // namespace kestrova::platform

@@ -14,10 +14,15 @@ inline constexpr int16_t kWaitEnded = 0;
 inline constexpr int16_t kWaitRunning = 258;
 inline constexpr int16_t kWaitFailed = -1;
 
-// One outside program. Start takes a whole command line, program first, split by the
-// Windows rules (command_line_split.h); a program named without a folder is looked up on
-// PATH. The program inherits the environment, the current folder and the standard handles,
-// and runs in a process group of its own. No shell is ever involved.
+// One outside program. Start takes a whole command line, program first; a program named
+// without a folder is looked up on PATH. On Windows the program gets the line as it stands.
+// On POSIX it gets the line's arguments as the tools themselves take a line apart
+// (SplitCommandLineKeepingBrackets, command_line_split.h), and a Windows program (a file
+// that begins with "MZ") runs under the Wine found on PATH, through Kestrova's launcher
+// beside the running program, and gets the line as it stands. The program inherits the
+// environment, the current folder and the standard output and error; on POSIX its standard
+// input is the null device, on Windows Kestrova's own. It runs in a process group of its
+// own, Wine's processes included. No shell is ever involved.
 //
 // A process that is dropped without Release goes on running; the platform cleans up after
 // it when it ends, so that it never lingers as a zombie.
@@ -28,7 +33,9 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    // False when nothing could be started (no such program, not executable, empty line).
+    // False when nothing could be started (no such program, not executable, empty line; a
+    // Windows program on POSIX without Wine or the launcher, after one line on standard error
+    // that says so).
     bool Start(const std::string& cmdline);
     bool Started() const { return handles_ != nullptr; }
 

@@ -64,7 +64,8 @@ protected:
                                                duringTool(line);
                                            return true;
                                        },
-                                       [this](EndAction action) { endActions.push_back(action); }});
+                                       [this](EndAction action) { endActions.push_back(action); },
+                                       nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -233,8 +234,8 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 }
 
 TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
-    Conversion conversion(source,
-                          {[](const std::string&, int32_t) { return true; }, [](EndAction) {}});
+    Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
+                                   [](EndAction) {}, nullptr, nullptr});
     conversion.Stop();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));

@@ -14,6 +14,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -84,6 +87,41 @@ TEST_F(ConversionWithToolsTest, EveryStageRunsOnTheOutputOfTheOneBefore) {
     EXPECT_EQ(standins::Calls(virtualDub).size(), 1u);
     EXPECT_TRUE(fs::exists(In(work, "DGIndexOut.d2v")));
     EXPECT_TRUE(fs::exists(In(work, "Movie.avi")));
+}
+
+// The indexer gets its bracketed values whole, whatever the output folder and the title
+// hold, and so writes its index into the work folder.
+TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndTitleHold) {
+    struct Case {
+        const char* what;
+        std::string outputFolder;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"plain", "plain", "Movie"},
+        {"one blank", "My Videos", "My Movie"},
+        {"two blanks", "Two  Blanks", "A  B"},
+#ifndef _WIN32
+        {"a tab", "a\ttab", "tab\there"}, // no Windows name holds a tab
+#endif
+        {"not ASCII", "Vid\xC3\xA9os", "Am\xC3\xA9lie"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = In(temp.Path().string(), c.outputFolder);
+        fs::create_directory(testing::Utf8Path(output));
+        source.Settings().OutputFolder = output;
+        source.Settings().Title = c.title;
+        Start();
+        const std::string work = platform::ShortPath(In(output, c.title));
+        const auto calls = standins::Calls(dgIndex);
+        ASSERT_FALSE(calls.empty()) << c.what;
+        EXPECT_EQ(calls.back(), (std::vector<std::string>{
+                                    "-IF=[" + In(work, "ProjectXOut.m2v") + "]", "-OM=0",
+                                    "-OF=[" + In(work, "DGIndexOut") + "]", "-EXIT", "-HIDE"}))
+            << c.what;
+        EXPECT_TRUE(fs::exists(testing::Utf8Path(In(work, "DGIndexOut.d2v")))) << c.what;
+    }
+    EXPECT_EQ(standins::Calls(dgIndex).size(), std::size(cases));
 }
 
 TEST_F(ConversionWithToolsTest, AnMpvStreamGoesToTheIndexer) {

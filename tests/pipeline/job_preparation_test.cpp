@@ -126,8 +126,8 @@ TEST(WorkFolder, ReadOnlyParentIsPermissionDenied) {
     testing::WherePermissionsBind(temp, [](const std::filesystem::path& folder) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
                                                  std::filesystem::perms::owner_exec);
-        EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing((folder / "Movie").string()); }),
-                  70);
+        EXPECT_EQ(
+            NumberOfFailure([&] { CreateWorkFolderWhenMissing((folder / "Movie").string()); }), 70);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     });
 }

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 // What the process tests of every platform share.
 namespace kestrova::platform {
@@ -33,6 +36,28 @@ inline bool EndsWithin(Process& process, std::chrono::milliseconds limit) {
     }
     return true;
 }
+
+// Points one of this process's standard handles at a file for the life of the scope.
+class Redirect {
+public:
+    Redirect(int fd, const std::string& file, int flags) : fd_(fd), saved_(::dup(fd)) {
+        std::fflush(stdout);
+        const int opened = ::open(file.c_str(), flags, 0600);
+        ::dup2(opened, fd);
+        ::close(opened);
+    }
+    ~Redirect() {
+        std::fflush(stdout);
+        ::dup2(saved_, fd_);
+        ::close(saved_);
+    }
+    Redirect(const Redirect&) = delete;
+    Redirect& operator=(const Redirect&) = delete;
+
+private:
+    int fd_;
+    int saved_;
+};
 
 class ProcessTest : public ::testing::Test {
 protected:

@@ -9,7 +9,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kestrova::platform {
 namespace {
@@ -43,6 +47,66 @@ TEST_F(ProcessTest, AProcessDroppedAfterItEndedLeavesNoZombie) {
         Pause(100);
     }
     EXPECT_TRUE(testing::NoChildProcessesWithin(5s));
+}
+
+// A terminal as this process's standard input for the life of the scope, as when Kestrova is
+// started from one; nothing is ever typed into it.
+class TerminalAsInput {
+public:
+    TerminalAsInput() : saved_(::dup(STDIN_FILENO)) {
+        controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (controller_ < 0 || ::grantpt(controller_) != 0 || ::unlockpt(controller_) != 0)
+            return;
+        const int terminal = ::open(::ptsname(controller_), O_RDONLY | O_NOCTTY);
+        if (terminal < 0)
+            return;
+        ::dup2(terminal, STDIN_FILENO);
+        ::close(terminal);
+        ready_ = ::isatty(STDIN_FILENO) == 1;
+    }
+    ~TerminalAsInput() {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+        if (controller_ >= 0)
+            ::close(controller_);
+    }
+    TerminalAsInput(const TerminalAsInput&) = delete;
+    TerminalAsInput& operator=(const TerminalAsInput&) = delete;
+
+    bool Ready() const { return ready_; }
+
+private:
+    int saved_;
+    int controller_ = -1;
+    bool ready_ = false;
+};
+
+TEST_F(ProcessTest, AToolThatReadsInputReadsItsEndAtOnceWhenKestrovaHasATerminal) {
+    const TerminalAsInput terminal;
+    ASSERT_TRUE(terminal.Ready());
+    Process process;
+    ASSERT_TRUE(process.Start(Probe("echo touch " + Quoted(temp / "done"))));
+    const bool ended = EndsWithin(process, 5s);
+    if (!ended)
+        process.Terminate();
+    process.Release();
+    EXPECT_TRUE(ended) << "the tool waited for the terminal";
+    EXPECT_TRUE(std::filesystem::exists(temp / "done"));
+}
+
+// A stopped tool (by a terminal, by the user) still runs, and once it is killed the wait sees
+// its end.
+TEST_F(ProcessTest, AStoppedToolStillRunsAndIsSeenToEndWhenItIsKilled) {
+    Process process;
+    ASSERT_TRUE(process.Start(Probe("pid " + Quoted(temp / "pid") + " hang")));
+    const pid_t pid = static_cast<pid_t>(ProcessIdIn(temp / "pid"));
+    ASSERT_NE(pid, 0);
+    ::kill(pid, SIGSTOP);
+    Pause(100);
+    EXPECT_EQ(process.Poll(), kWaitRunning);
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(EndsWithin(process, 5s));
+    process.Release();
 }
 
 } // namespace

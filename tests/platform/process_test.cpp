@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -95,29 +94,14 @@ TEST_F(ProcessTest, AProgramWithoutAFolderIsLookedUpOnPath) {
     found.Release();
 }
 
-// Points one of this process's standard handles at a file for the life of the scope.
-class Redirect {
-public:
-    Redirect(int fd, const std::string& file, int flags) : fd_(fd), saved_(::dup(fd)) {
-        std::fflush(stdout);
-        const int opened = ::open(file.c_str(), flags, 0600);
-        ::dup2(opened, fd);
-        ::close(opened);
-    }
-    ~Redirect() {
-        std::fflush(stdout);
-        ::dup2(saved_, fd_);
-        ::close(saved_);
-    }
-    Redirect(const Redirect&) = delete;
-    Redirect& operator=(const Redirect&) = delete;
+// On POSIX a tool never reads the terminal: its standard input is the null device.
+#ifdef _WIN32
+constexpr const char* kInputThatReachesTheTool = "line from the caller\n";
+#else
+constexpr const char* kInputThatReachesTheTool = "";
+#endif
 
-private:
-    int fd_;
-    int saved_;
-};
-
-TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardHandles) {
+TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardOutput) {
     testing::WriteBytes(temp / "in", "line from the caller\n");
     const std::filesystem::path previousFolder = std::filesystem::current_path();
     std::filesystem::current_path(temp.Path());
@@ -127,7 +111,7 @@ TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardHandles) {
     {
         const Redirect in(STDIN_FILENO, temp / "in", O_RDONLY);
         const Redirect out(STDOUT_FILENO, temp / "out", O_WRONLY | O_CREAT | O_TRUNC);
-        started = process.Start(Probe("cwd cwd env KESTROVA_PROBE_VALUE env echo"));
+        started = process.Start(Probe("cwd cwd env KESTROVA_PROBE_VALUE env echo print end"));
         if (started) {
             EXPECT_TRUE(EndsWithin(process, 5s));
         }
@@ -139,7 +123,7 @@ TEST_F(ProcessTest, TheProgramInheritsFolderEnvironmentAndStandardHandles) {
     ASSERT_TRUE(started);
     EXPECT_EQ(testing::ReadBytes(temp / "cwd"), std::filesystem::canonical(temp.Path()).string());
     EXPECT_EQ(testing::ReadBytes(temp / "env"), "inherited value");
-    EXPECT_EQ(testing::ReadBytes(temp / "out"), "line from the caller\n");
+    EXPECT_EQ(testing::ReadBytes(temp / "out"), std::string(kInputThatReachesTheTool) + "end");
 }
 
 TEST_F(ProcessTest, PollAnswersRunningThenEndedWhateverTheExitStatus) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 // POSIX only: taking over and reaping the orphans among a test's descendants, to check the
 // end of a grandchild.
@@ -37,6 +41,41 @@ inline int ReapChildWithin(pid_t pid, std::chrono::milliseconds limit) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0); // returns at once when it is not a child
     return -1;
+}
+
+// The ids of this process's children, running or ended, adopted orphans included.
+inline std::vector<pid_t> ChildIds() {
+    std::vector<pid_t> ids;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(thread.path() / "children");
+        for (pid_t id = 0; children >> id;)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+// Reaps every child as it ends, adopted orphans included, until none is left: true then;
+// false when one still runs after the given time (each is then killed and reaped, so that
+// none lingers).
+inline bool AllChildrenEndWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t answer = ::waitpid(-1, &status, WNOHANG);
+        if (answer > 0)
+            continue;
+        if (answer == -1)
+            return errno == ECHILD;
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (const pid_t id : ChildIds()) {
+        ::kill(id, SIGKILL);
+        int status = 0;
+        ::waitpid(id, &status, 0);
+    }
+    return false;
 }
 
 } // namespace kestrova::testing

@@ -9,6 +9,7 @@
 //   cwd FILE       writes its current folder to FILE
 //   env NAME FILE  writes the value of the environment variable NAME to FILE
 //   echo           copies standard input to standard output until its end, bytes unchanged
+//   print TEXT     writes TEXT to standard output
 //   args FILE ...  writes the remaining arguments to FILE (format: call_record.h), then exits
 // Files appear whole: each is written under a temporary name first. Texts are UTF-8.
 
@@ -75,7 +76,11 @@ int main(int argc, char** argv) {
             Publish(next(), value ? value : "");
         } else if (step == "echo") {
             UseBinaryStandardStreams();
-            std::cout << std::cin.rdbuf() << std::flush;
+            for (char c; std::cin.get(c);)
+                std::cout.put(c);
+            std::cout.flush();
+        } else if (step == "print") {
+            std::cout << next() << std::flush;
         } else if (step == "args") {
             const std::string& file = next();
             Publish(file, kestrova::testing::callrecord::EncodeCall(

@@ -25,13 +25,17 @@ std::filesystem::path Beside(std::filesystem::path file, const char* suffix) {
 
 } // namespace
 
-StandIn::StandIn(int argc, char** argv) : arguments_(tools::Arguments(argc, argv)) {
+StandIn::StandIn(int argc, char** argv)
+    : arguments_(tools::Arguments(argc, argv)), commandLine_(tools::OwnCommandLine()) {
     const std::filesystem::path file = tools::OwnFile();
     folder_ = file.parent_path().string();
     name_ = file.filename().string();
 
     std::ofstream(Beside(file, ".calls"), std::ios::binary | std::ios::app)
         << testing::callrecord::EncodeCall(arguments_);
+    if (commandLine_)
+        std::ofstream(Beside(file, ".commandlines"), std::ios::binary | std::ios::app)
+            << testing::callrecord::EncodeCall({*commandLine_});
 
     std::ifstream control(Beside(file, ".control"));
     std::string line;

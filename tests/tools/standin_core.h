@@ -3,13 +3,16 @@
 #include "tools/utf8_path.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 // What the stand-ins for the outside tools have in common.
 //
 // A stand-in is copied by a test into the test's temporary folder and run from there. Every
-// call is appended to "<its file>.calls" beside it (format: call_record.h). Before doing its
+// call is appended to "<its file>.calls" beside it (format: call_record.h), with the
+// arguments as the C runtime split them, and on Windows also to "<its file>.commandlines",
+// with the raw command line as the only argument. Before doing its
 // work it reads "<its file>.control" beside it when that exists: lines "key=value", of which
 // every stand-in knows
 //   behaviour=normal   do the work and exit 0 (also when there is no control file)
@@ -27,6 +30,8 @@ public:
     StandIn(int argc, char** argv);
 
     const std::vector<std::string>& Arguments() const { return arguments_; }
+    // The raw command line, on Windows only (tool_platform.h).
+    const std::optional<std::string>& CommandLine() const { return commandLine_; }
     // The folder that holds the stand-in's file, without a trailing separator.
     const std::string& Folder() const { return folder_; }
     // The value of key in the control file, or fallback when it has none.
@@ -41,6 +46,7 @@ private:
     std::string name_;
     std::string folder_;
     std::vector<std::string> arguments_;
+    std::optional<std::string> commandLine_;
     std::vector<std::pair<std::string, std::string>> control_;
 };
 

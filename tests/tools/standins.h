@@ -66,4 +66,15 @@ inline std::vector<std::vector<std::string>> Calls(const std::string& installed)
         {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
+// The raw command line of every call the installed copy has received so far, oldest first;
+// only a Windows stand-in records them.
+inline std::vector<std::string> CommandLines(const std::string& installed) {
+    std::ifstream in(Utf8Path(installed + ".commandlines"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (const std::vector<std::string>& call : callrecord::DecodeCalls(
+             {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}))
+        lines.push_back(call.empty() ? std::string() : call[0]);
+    return lines;
+}
+
 } // namespace kestrova::testing::standins

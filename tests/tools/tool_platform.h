@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ std::filesystem::path OwnFile();
 // The program's arguments after its own name, as the C runtime split its command line (on
 // Windows by the Microsoft rules, from the ANSI code page), in UTF-8.
 std::vector<std::string> Arguments(int argc, char** argv);
+
+// The program's own command line as Windows hands it over (GetCommandLine), in UTF-8;
+// nothing on POSIX, where a program gets a list of arguments and no line.
+std::optional<std::string> OwnCommandLine();
 
 // Ends the program at once and abnormally, leaving neither a core file nor a dialog behind.
 [[noreturn]] void Crash();

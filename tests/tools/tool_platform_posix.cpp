@@ -15,6 +15,10 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
 
+std::optional<std::string> OwnCommandLine() {
+    return std::nullopt;
+}
+
 void Crash() {
     // No core file: it would land in whatever folder the test runs in.
     const rlimit none{0, 0};

@@ -9,19 +9,25 @@
 namespace kestrova::tools {
 namespace {
 
-std::string Utf8FromAnsi(const std::string& ansi) {
-    if (ansi.empty())
+std::string Utf8FromWide(const std::wstring& wide) {
+    if (wide.empty())
         return {};
-    const int size = static_cast<int>(ansi.size());
-    std::wstring wide(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0), L'\0');
     const int wideSize = static_cast<int>(wide.size());
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), wideSize);
     std::string utf8(
         ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr),
         '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(),
                           static_cast<int>(utf8.size()), nullptr, nullptr);
     return utf8;
+}
+
+std::string Utf8FromAnsi(const std::string& ansi) {
+    if (ansi.empty())
+        return {};
+    const int size = static_cast<int>(ansi.size());
+    std::wstring wide(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return Utf8FromWide(wide);
 }
 
 } // namespace
@@ -44,6 +50,10 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.push_back(Utf8FromAnsi(argv[i]));
     return arguments;
+}
+
+std::optional<std::string> OwnCommandLine() {
+    return Utf8FromWide(::GetCommandLineW());
 }
 
 // The C runtime's abort ends a console program with status 3, silently; a raised exception

@@ -2,8 +2,10 @@
 //   <folder>VirtualDub.exe /x /r
 // It reads VirtualDub.jobs from its own folder, checks that the script named in its
 // VirtualDub.Open("...") line exists, and writes the AVI named in its VirtualDub.SaveAVI("...")
-// line (doubled backslashes undone), which then holds the whole job list. See standin_core.h
-// for the rest.
+// line (doubled backslashes undone), which then holds the whole job list. With "sources=read"
+// in its control file it also reads every file that the script names inside ("..."), the
+// plug-ins and the streams, and refuses when one cannot be read. See standin_core.h for the
+// rest.
 
 #include "tools/standin_core.h"
 
@@ -36,6 +38,21 @@ bool CalledPath(const std::string& jobs, const std::string& call, std::string& p
     return false;
 }
 
+// The texts inside ("...") on the lines of a script, in order.
+std::vector<std::string> QuotedNames(const std::string& script) {
+    std::vector<std::string> names;
+    size_t line = 0;
+    while (line < script.size()) {
+        const size_t end = std::min(script.find('\n', line), script.size());
+        const size_t open = script.find("(\"", line);
+        const size_t close = open < end ? script.find("\")", open + 2) : std::string::npos;
+        if (close < end)
+            names.push_back(script.substr(open + 2, close - open - 2));
+        line = end + 1;
+    }
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +73,12 @@ int main(int argc, char** argv) {
     std::string scriptText;
     if (!kestrova::standin::ReadWhole(Utf8Path(script), scriptText))
         tool.Refuse("cannot read " + script);
+    if (tool.Value("sources", "") == "read")
+        for (const std::string& name : QuotedNames(scriptText)) {
+            std::string ignored;
+            if (!kestrova::standin::ReadWhole(Utf8Path(name), ignored))
+                tool.Refuse("the script names " + name + ", which cannot be read");
+        }
     tool.WriteWhole(Utf8Path(avi), jobs);
     return 0;
 }

@@ -1,14 +1,13 @@
 #include "platform/process.h"
 
-#include "platform/command_line_split.h"
+#include "platform/posix/launch.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -19,45 +18,6 @@ extern char** environ;
 
 namespace kestrova::platform {
 namespace {
-
-bool IsExecutableFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
-}
-
-// The folders of PATH, or the system's default list when PATH is not set.
-std::string SearchPath() {
-    if (const char* path = std::getenv("PATH"))
-        return path;
-    std::string fallback(::confstr(_CS_PATH, nullptr, 0), '\0');
-    if (fallback.empty())
-        return fallback;
-    ::confstr(_CS_PATH, fallback.data(), fallback.size());
-    fallback.pop_back();
-    return fallback;
-}
-
-// The file to run for program, found the way a shell finds it but without running one;
-// empty when there is none.
-std::string ProgramFile(const std::string& program) {
-    if (program.empty())
-        return {};
-    if (program.find('/') != std::string::npos)
-        return IsExecutableFile(program) ? program : std::string();
-    const std::string search = SearchPath();
-    size_t start = 0;
-    for (;;) {
-        const size_t end = std::min(search.find(':', start), search.size());
-        const std::string folder = end == start ? "." : search.substr(start, end - start);
-        const std::string candidate = folder + '/' + program;
-        if (IsExecutableFile(candidate))
-            return candidate;
-        if (end == search.size())
-            return {};
-        start = end + 1;
-    }
-}
 
 // Waits for pid, retrying when a signal interrupts; the result of waitpid.
 pid_t WaitFor(pid_t pid, int flags) {
@@ -105,6 +65,25 @@ private:
     posix_spawnattr_t attributes_;
 };
 
+// A tool never reads the terminal that Kestrova may have been started from: from its own
+// process group it would be stopped there for good. Its output still goes where Kestrova's
+// goes.
+class SpawnActions {
+public:
+    SpawnActions() {
+        ::posix_spawn_file_actions_init(&actions_);
+        ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+
+    const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
 } // namespace
 
 struct Process::Handles {
@@ -122,20 +101,20 @@ Process::~Process() {
 
 bool Process::Start(const std::string& cmdline) {
     Release();
-    const SplitCommandLine split = SplitWindowsCommandLine(cmdline);
-    const std::string file = ProgramFile(split.program);
-    if (file.empty())
+    const std::optional<Launch> launch = LaunchFor(cmdline);
+    if (!launch)
         return false;
 
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(split.program.c_str()));
-    for (const std::string& argument : split.arguments)
+    for (const std::string& argument : launch->arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     const SpawnAttributes attributes;
+    const SpawnActions actions;
     pid_t pid = 0;
-    if (::posix_spawn(&pid, file.c_str(), nullptr, attributes.Get(), argv.data(), environ) != 0)
+    if (::posix_spawn(&pid, launch->file.c_str(), actions.Get(), attributes.Get(), argv.data(),
+                      environ) != 0)
         return false;
     handles_ = std::make_unique<Handles>();
     handles_->pid = pid;

@@ -1,0 +1,186 @@
+// Windows programs on POSIX, which Wine runs through Kestrova's launcher. The tests that need
+// Wine itself run the cross-built Windows stand-ins (tools/windows_standins.h).
+
+#include "platform/process.h"
+
+#include "platform/file_system.h"
+#include "process_fixture.h"
+#include "tools/adopted_orphans.h"
+#include "tools/windows_standins.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <langinfo.h>
+#include <locale.h>
+#include <string>
+#include <vector>
+
+namespace kestrova::platform {
+namespace {
+
+using namespace std::chrono_literals;
+namespace standins = testing::standins;
+using Arguments = std::vector<std::string>;
+
+// PATH set to folder for the life of the scope.
+class PathOnly {
+public:
+    explicit PathOnly(const std::string& folder) {
+        if (const char* path = std::getenv("PATH"))
+            previous_ = path;
+        ::setenv("PATH", folder.c_str(), 1);
+    }
+    ~PathOnly() { ::setenv("PATH", previous_.c_str(), 1); }
+    PathOnly(const PathOnly&) = delete;
+    PathOnly& operator=(const PathOnly&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// folder as the current folder for the life of the scope.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_ = std::filesystem::current_path();
+};
+
+// A file that is a Windows program by its header, and not marked executable, as one copied
+// from Windows mostly is not.
+std::string WindowsProgram(const std::string& path) {
+    testing::WriteBytes(path, "MZ, and not really a program");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    return path;
+}
+
+const std::string kLauncher = ProgramFolder() + "/kestrova_wine_launcher.exe";
+
+TEST_F(ProcessTest, AWindowsProgramWithoutWineStartsNothingAndSaysWhy) {
+    std::filesystem::create_directory(temp / "no wine");
+    const std::string program = WindowsProgram(temp / "DGIndex.exe");
+    bool started = true;
+    {
+        const PathOnly path(temp / "no wine");
+        const Redirect err(STDERR_FILENO, temp / "err", O_WRONLY | O_CREAT | O_TRUNC);
+        Process process;
+        started = process.Start(Quoted(program) + " -IF=[/o/a b/ProjectXOut.m2v] -OM=0");
+    }
+    EXPECT_FALSE(started);
+    EXPECT_EQ(testing::ReadBytes(temp / "err"),
+              "Kestrova: " + program +
+                  " is a Windows program and needs Wine, which is not on the PATH.\n");
+}
+
+// Wine is given the launcher, the program's file and the line as it was built; here the Wine
+// on the PATH is a stand-in that only records that.
+TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
+    for (const char* folder : {"bin", "DG Index"})
+        std::filesystem::create_directory(temp / folder);
+    const std::string wine = standins::Install(standins::kJava, temp / "bin", "wine");
+    standins::Control(wine, "behaviour=fail\n");
+    const std::string program = WindowsProgram(temp / "DG Index/DGIndex.exe");
+    const std::string arguments = " -IF=[/o/a b/ProjectXOut.m2v] -OM=0 -OF=[/o/a b/DGIndexOut]";
+    const std::string cmdlines[] = {
+        Quoted(program) + arguments,
+        "DGIndex.exe" + arguments,              // found on the PATH
+        "\"DG Index/DGIndex.exe\"" + arguments, // in the current folder
+    };
+    const InFolder inTemp(temp.Path());
+    for (const std::string& cmdline : cmdlines) {
+        Process process;
+        bool started = false;
+        {
+            const PathOnly path((temp / "bin") + ':' + (temp / "DG Index"));
+            started = process.Start(cmdline);
+        }
+        ASSERT_TRUE(started) << cmdline;
+        EXPECT_TRUE(EndsWithin(process, 5s)) << cmdline;
+        process.Release();
+        const auto calls = standins::Calls(wine);
+        ASSERT_FALSE(calls.empty()) << cmdline;
+        EXPECT_EQ(calls.back(), (Arguments{kLauncher, program, cmdline})) << cmdline;
+    }
+    EXPECT_EQ(standins::Calls(wine).size(), std::size(cmdlines));
+}
+
+// With Wine and the cross-built stand-ins: what the Windows program reads as its command
+// line, and the end of all of Wine's processes of a run.
+class WineProcessTest : public ProcessTest {
+protected:
+    void SetUp() override {
+        if (standins::WindowsStandin("VirtualDub.exe").empty())
+            GTEST_SKIP() << "KESTROVA_WINDOWS_STANDINS names no folder of Windows stand-ins";
+        std::filesystem::create_directory(temp / "Windows tools");
+        tool = standins::Install(standins::WindowsStandin("VirtualDub.exe"), temp / "Windows tools",
+                                 "VirtualDub.exe");
+    }
+    std::string tool;
+};
+
+// Wine takes the launcher's arguments from Linux in the character set of the locale, and
+// Kestrova's texts are UTF-8.
+bool LocaleIsUtf8() {
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr))
+        return false;
+    const bool utf8 = std::string(::nl_langinfo_l(CODESET, locale)) == "UTF-8";
+    ::freelocale(locale);
+    return utf8;
+}
+
+TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
+    standins::Control(tool, "behaviour=fail\n");
+    // Letters beyond ASCII reach Wine as they should only in a UTF-8 locale.
+    const std::string notAscii =
+        LocaleIsUtf8() ? "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]"
+                       : "-IF=[/o/Amelie Film/x]";
+    const std::string tails[] = {
+        "/x /r",
+        "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 -OF=[/home/u/My Videos/My "
+        "Movie/DGIndexOut] -EXIT -HIDE",
+        "-IF=[/o/A  B/x]\t-OM=0  \"quoted arg\" \"\" end",
+        R"(-out "C:\OUT\" a\\\"b C:\a\\b\ "x""y")",
+        notAscii,
+        "",
+    };
+    for (const std::string& tail : tails) {
+        const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
+        Process process;
+        ASSERT_TRUE(process.Start(cmdline)) << cmdline;
+        EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
+        process.Release();
+        const auto lines = standins::CommandLines(tool);
+        ASSERT_FALSE(lines.empty()) << cmdline;
+        EXPECT_EQ(lines.back(), cmdline);
+    }
+    EXPECT_EQ(standins::CommandLines(tool).size(), std::size(tails));
+}
+
+TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {
+    standins::StartWine(temp.Path());
+    standins::Control(tool, "behaviour=hang\n");
+    const testing::AdoptOrphans adopt;
+    Process process;
+    ASSERT_TRUE(process.Start(Quoted(tool) + " /x /r"));
+    ASSERT_TRUE(testing::FileWithin(tool + ".calls", 30s)); // the program itself runs
+    EXPECT_EQ(process.Poll(), kWaitRunning);
+    process.Terminate();
+    process.Release();
+    EXPECT_TRUE(testing::AllChildrenEndWithin(5s));
+}
+
+} // namespace
+} // namespace kestrova::platform
