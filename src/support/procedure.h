@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <utility>
 
@@ -49,28 +48,29 @@ public:
         return result;
     }
 
+    // Each statement's line is the caller's: __builtin_LINE() in a default argument is taken
+    // where the call stands (the compilers we build with all provide it, the clang-tidy we
+    // check with has no std::source_location).
+
     // An ordinary statement.
     template <class Statement>
-    void operator()(Statement&& statement,
-                    std::source_location where = std::source_location::current()) {
-        Attempt([&] { statement(); }, where);
+    void operator()(Statement&& statement, int32_t line = __builtin_LINE()) {
+        Attempt([&] { statement(); }, line);
     }
 
     // The test of a conditional or the head of a loop: after Ignore the guarded
     // statements run as if the test had passed.
-    template <class Test>
-    bool If(Test&& test, std::source_location where = std::source_location::current()) {
+    template <class Test> bool If(Test&& test, int32_t line = __builtin_LINE()) {
         bool passed = true;
-        Attempt([&] { passed = static_cast<bool>(test()); }, where);
+        Attempt([&] { passed = static_cast<bool>(test()); }, line);
         return passed;
     }
 
     // The closing test or counting step of a loop, true to go round again: after Ignore
     // the loop ends.
-    template <class Test>
-    bool Again(Test&& test, std::source_location where = std::source_location::current()) {
+    template <class Test> bool Again(Test&& test, int32_t line = __builtin_LINE()) {
         bool again = false;
-        Attempt([&] { again = static_cast<bool>(test()); }, where);
+        Attempt([&] { again = static_cast<bool>(test()); }, line);
         return again;
     }
 
@@ -84,7 +84,7 @@ private:
 
     enum class Outcome { Retry, Ignore, Abort };
 
-    template <class Statement> void Attempt(Statement&& statement, std::source_location where) {
+    template <class Statement> void Attempt(Statement&& statement, int32_t line) {
         for (;;) {
             ErrorInfo failed;
             try {
@@ -95,7 +95,7 @@ private:
             } catch (const std::exception& other) {
                 failed = FromStandard(other);
             }
-            switch (Report(failed, static_cast<int32_t>(where.line()))) {
+            switch (Report(failed, line)) {
             case Outcome::Retry:
                 continue;
             case Outcome::Ignore:
