@@ -2,9 +2,11 @@
 
 #include "platform/file_system.h"
 #include "platform/whole_file.h"
+#include "settings/ini_encoding.h"
 #include "settings/ini_text.h"
 
 #include <optional>
+#include <utility>
 
 namespace kestrova::IniFile {
 namespace {
@@ -28,13 +30,12 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
     const std::optional<std::string> text = WholeFile::Read(fileName);
     if (!text)
         return false;
-    const std::optional<std::string> stored =
-        IniText::FindValue(*text, platform::ToSystemText(section), platform::ToSystemText(key));
+    std::optional<std::string> stored = IniEncoding::FindValue(*text, section, key);
     if (!stored || *stored == kNotFoundMarker)
         return false;
     notFound = false;
     if (*stored != kEmptyMarker)
-        value = platform::FromSystemText(*stored);
+        value = std::move(*stored);
     return true;
 }
 
@@ -53,8 +54,7 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
     }
     const std::string_view kept = IniText::FirstLine(value);
     const std::string updated =
-        IniText::WithValue(old, platform::ToSystemText(section), platform::ToSystemText(key),
-                           kept.empty() ? kEmptyMarker : platform::ToSystemText(kept));
+        IniEncoding::WithValue(old, section, key, kept.empty() ? kEmptyMarker : kept);
     if (!exists || updated != old)
         WholeFile::Replace(fileName, updated);
 }

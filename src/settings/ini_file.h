@@ -5,7 +5,8 @@
 // One value at a time in a settings file, addressed by section and key. Every lookup and
 // every write goes to the file itself; nothing is kept between calls. The default settings
 // file is Kestrova.ini in the folder of the running program. Names and values are held in the
-// file in the system's 8-bit text; only the lines they stand on are touched.
+// file's own encoding (ini_encoding.h), a new file's being the system's 8-bit text; only the
+// lines they stand on are touched.
 namespace kestrova::IniFile {
 
 // Reads key of section into value. When no file exists under fileName (the empty name
