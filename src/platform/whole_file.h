@@ -17,4 +17,9 @@ std::optional<std::string> Read(const std::string& path);
 // nothing is reported.
 void Replace(const std::string& path, std::string_view text);
 
+// Removes the new files that a Replace of path left beside it when it was killed half-way:
+// only files named as Replace names them (temporary_names.h), and only when no process has
+// the id of the one that made them. Nothing is reported.
+void RemoveLeftovers(const std::string& path);
+
 } // namespace kestrova::WholeFile

@@ -59,4 +59,8 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
         WholeFile::Replace(fileName, updated);
 }
 
+void RemoveLeftoversOfKilledWrites() {
+    WholeFile::RemoveLeftovers(DefaultSettingsFile());
+}
+
 } // namespace kestrova::IniFile

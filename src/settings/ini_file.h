@@ -23,4 +23,8 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName);
 
+// Removes what writes of the default settings file that were killed half-way left beside it
+// (WholeFile::RemoveLeftovers). For the program's start, before the window is restored.
+void RemoveLeftoversOfKilledWrites();
+
 } // namespace kestrova::IniFile

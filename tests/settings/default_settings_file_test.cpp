@@ -6,14 +6,19 @@
 #include "fake_window.h"
 #include "platform/file_system.h"
 #include "program_copy.h"
+#include "settings_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // These tests run in a copy of the test program in a temporary folder (see program_copy.h),
 // where the default settings file beside the program is theirs to write.
@@ -24,6 +29,7 @@ using IniFile::GetIniValue;
 using IniFile::SetIniValue;
 using testing::BesideProgramCopy;
 using testing::FakeWindow;
+using testing::Listing;
 using testing::MainFormWindow;
 using testing::ReadBytes;
 using testing::ScriptedBox;
@@ -120,6 +126,73 @@ TEST(DefaultSettingsFile, FailedRestoreAtStartKeepsWhatCameBefore) {
                 ::testing::HasSubstr("in module MainForm procedure Form_Load, line "));
     EXPECT_TRUE(window["OptionSuspend"].selected);
     EXPECT_EQ(window["txtTitle"].text, "");
+}
+
+// The names in folder that a write of the default settings file by process pid makes.
+std::vector<std::string> WritesOf(const std::string& folder, pid_t pid) {
+    const std::string stem = "Kestrova.ini." + std::to_string(pid) + ".";
+    std::vector<std::string> names;
+    for (const std::string& name : Listing(folder))
+        if (name.starts_with(stem))
+            names.push_back(name);
+    return names;
+}
+
+// A process that stores into the default settings file without end; stopped while its new
+// file stands beside the old one, then killed.
+pid_t KillAStoreHalfWay() {
+    const std::string folder = platform::ProgramFolder();
+    for (;;) {
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            const std::string values[] = {std::string(8 << 20, 'a'), std::string(8 << 20, 'b')};
+            for (int i = 0;; i = 1 - i)
+                SetIniValue("MainForm", "txtTitle", values[i], "");
+        }
+        while (WritesOf(folder, writer).empty()) {
+        }
+        ::kill(writer, SIGSTOP);
+        const bool leftBehind = !WritesOf(folder, writer).empty();
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        if (leftBehind)
+            return writer;
+    }
+}
+
+TEST(DefaultSettingsFile, AStartRemovesWhatAKilledStoreLeftAndNothingElse) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    const std::string folder = platform::ProgramFolder();
+    const pid_t killed = KillAStoreHalfWay();
+    ASSERT_FALSE(WritesOf(folder, killed).empty());
+    // Another Kestrova whose store goes on right now.
+    const pid_t storing = ::fork();
+    if (storing == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string others[] = {
+        "Kestrova.ini." + std::to_string(storing) + ".0.tmp",
+        "Kestrova.ini." + std::to_string(killed) + ".0.tmp.old",
+        "Other.ini." + std::to_string(killed) + ".0.tmp",
+        "Kestrova.ini.tmp",
+    };
+    for (const std::string& name : others)
+        WriteBytes(folder + "/" + name, "x");
+    std::vector<std::string> expected = Listing(folder);
+    std::erase_if(expected, [&](const std::string& name) {
+        return name.starts_with("Kestrova.ini." + std::to_string(killed) + ".") &&
+               name.ends_with(".tmp");
+    });
+
+    ScriptedBox box;
+    FakeWindow window = MainFormWindow();
+    Form_Load(window);
+    ::kill(storing, SIGKILL);
+    ::waitpid(storing, nullptr, 0);
+    EXPECT_EQ(Listing(folder), expected);
+    EXPECT_TRUE(box.Shown().empty());
 }
 
 TEST(DefaultSettingsFile, UnwritableProgramFolderKeepsTheOlderFile) {

@@ -1,9 +1,15 @@
 #include "platform/whole_file.h"
 
+#include "platform/temporary_names.h"
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -55,14 +61,21 @@ std::optional<std::string> FinalTarget(const std::string& path) {
 // Opens a new file beside target under a name of its own; the permissions of new files
 // follow the user's file-creation mask.
 int CreateBeside(const std::string& target, std::string& name) {
-    const std::string stem = target + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = stem + std::to_string(attempt) + ".tmp";
+        name = TemporaryName(target, static_cast<uint64_t>(::getpid()), attempt);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Also a process of another user, which may not be signalled, counts as there.
+bool ProcessExists(uint64_t id) {
+    const auto pid = static_cast<pid_t>(id);
+    if (pid <= 0 || static_cast<uint64_t>(pid) != id)
+        return false;
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 } // namespace
@@ -115,6 +128,30 @@ void Replace(const std::string& path, std::string_view text) {
     written = file.Close() && written;
     if (!written || ::rename(temporary.c_str(), target->c_str()) != 0)
         ::unlink(temporary.c_str());
+}
+
+void RemoveLeftovers(const std::string& path) {
+    const std::optional<std::string> target = FinalTarget(path);
+    if (!target)
+        return;
+    const size_t slash = target->rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target->substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? *target : target->substr(slash + 1);
+    struct Closer {
+        void operator()(DIR* dir) const { ::closedir(dir); }
+    };
+    std::unique_ptr<DIR, Closer> dir(::opendir(folder.c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::optional<uint64_t> maker = TemporaryMaker(entry->d_name, base);
+        if (!maker || ProcessExists(*maker))
+            continue;
+        const std::string name = folder + entry->d_name;
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(name.c_str());
+    }
 }
 
 } // namespace kestrova::WholeFile

@@ -1,14 +1,18 @@
 #include "platform/whole_file.h"
 
+#include "platform/temporary_names.h"
 #include "platform/win32/wide_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <windows.h>
 
 namespace kestrova::WholeFile {
 namespace {
 
+using platform::win32::Utf8;
 using platform::win32::Wide;
 
 class Handle {
@@ -41,6 +45,31 @@ bool WriteAll(HANDLE file, std::string_view text) {
     return true;
 }
 
+// Creates a new file beside target under a name of its own.
+HANDLE CreateBeside(const std::string& target, std::wstring& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = Wide(TemporaryName(target, ::GetCurrentProcessId(), attempt));
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// A process that has ended but whose handles are still open elsewhere counts as gone; one
+// that may not be opened, as there.
+bool ProcessRuns(uint64_t id) {
+    if (id > MAXDWORD)
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
+
 } // namespace
 
 std::optional<std::string> Read(const std::string& path) {
@@ -67,10 +96,8 @@ void Replace(const std::string& path, std::string_view text) {
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return;
-    const std::wstring temporary =
-        target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
-    Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::wstring temporary;
+    Handle file(CreateBeside(path, temporary));
     if (!file.Valid())
         return;
     bool written = WriteAll(file.Get(), text);
@@ -82,6 +109,25 @@ void Replace(const std::string& path, std::string_view text) {
     if (!written || !::MoveFileExW(temporary.c_str(), target.c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         ::DeleteFileW(temporary.c_str());
+}
+
+void RemoveLeftovers(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+    const std::string base = separator == std::string::npos ? path : path.substr(separator + 1);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(Wide(path + ".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = Utf8(found.cFileName);
+        const std::optional<uint64_t> maker = TemporaryMaker(name, base);
+        const bool plainFile = (found.dwFileAttributes &
+                                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        if (maker && plainFile && !ProcessRuns(*maker))
+            ::DeleteFileW(Wide(folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 } // namespace kestrova::WholeFile
