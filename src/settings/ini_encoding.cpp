@@ -162,8 +162,11 @@ std::optional<std::string> FindValue(std::string_view bytes, std::string_view se
                                               platform::ToSystemText(key));
         return value ? std::optional(platform::FromSystemText(*value)) : std::nullopt;
     }
-    case Encoding::Utf8:
-        return IniText::FindValue(parts.body, section, key);
+    case Encoding::Utf8: {
+        // Bytes that are no UTF-8 come back as U+FFFD, as Windows reads them.
+        const auto value = IniText::FindValue(parts.body, section, key);
+        return value ? std::optional(Utf8(Utf16(*value))) : std::nullopt;
+    }
     case Encoding::Utf16LittleEndian:
     case Encoding::Utf16BigEndian: {
         const bool littleEndian = parts.encoding == Encoding::Utf16LittleEndian;

@@ -124,6 +124,8 @@ TEST(GetIniValue, ReadsTheEncodingItsFirstBytesDeclare) {
         {"UTF-8 mark", "\xEF\xBB\xBF[S]\r\nk=C:\\Vid\xC3\xA9os\r\n", "S", "k", "C:\\Vidéos"},
         {"UTF-8 mark, names beyond ASCII", "\xEF\xBB\xBF[Sé]\r\nké=1\r\n", "Sé", "ké", "1"},
         {"UTF-8 mark alone", "\xEF\xBB\xBF", "S", "k", absent},
+        {"UTF-8 mark, a byte that is no UTF-8", "\xEF\xBB\xBF[S]\r\nk=a\xE9z\r\n", "S", "k",
+         "a\uFFFDz"},
         {"UTF-8 mark not at the start", "[S]\r\n\xEF\xBB\xBFk=1\r\n", "S", "k", absent},
         {"UTF-16", Utf16File(u"[S]\r\nk=Café\r\n"), "S", "k", "Café"},
         {"UTF-16, names beyond ASCII", Utf16File(u"[Sé]\r\nké=日本\r\n"), "Sé", "ké", "日本"},

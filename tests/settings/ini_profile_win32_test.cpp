@@ -179,6 +179,7 @@ TEST(IniProfileWin32, TheStoreReadsLikeWindows) {
          "S", "k"},
         {"vertical tab and form feed", "[S]\r\n\vk\f=\f\vFilm\v\f\r\n", "S", "k"},
         {"UTF-8 mark", "\xEF\xBB\xBF[S]\r\nk=C:\\Vid\xC3\xA9os\r\n", "S", "k"},
+        {"UTF-8 mark, a byte that is no UTF-8", "\xEF\xBB\xBF[S]\r\nk=a\xE9z\r\n", "S", "k"},
         {"UTF-8 mark with Ctrl-Z", "\xEF\xBB\xBF[S]\r\nk=Caf\xC3\xA9\x1A\r\n", "S", "k"},
         {"UTF-8 mark with names beyond ASCII", "\xEF\xBB\xBF[S\xC3\xA9]\r\nk\xC3\xA9=1\r\n", "Sé",
          "ké"},
