@@ -18,15 +18,20 @@ PathStyle NativePathStyle();
 // True when a folder or an ordinary file is at path, neither hidden nor a system entry.
 bool FolderOrFileExists(const std::string& path);
 
-// True when path names an existing file that is not a folder and not hidden or system.
-// On POSIX a name beginning with "." counts as hidden.
+// True when path names an existing regular file that is not hidden or system. On POSIX a
+// name beginning with "." counts as hidden.
 bool IsNormalFile(const std::string& path);
 
-// True when a file (not a folder) exists at path, hidden or not; false for the empty name.
+// True when a file exists at path, hidden or not; false for the empty name. Only regular
+// files count: a folder, a pipe, a device or a socket is no file.
 bool FileExists(const std::string& path);
 
 // The size in bytes of the file at path. Raises a Failure when there is none.
 uint64_t FileLength(const std::string& path);
+
+// True when the machine's memory could hold that many bytes at once: fewer than it has. For a
+// whole file read into memory, which a file larger than that would only end in a crash.
+[[nodiscard]] bool MemoryHolds(uint64_t bytes);
 
 // Opens the file at path with a C stdio mode ("rb", "wb", "ab"); null when it cannot be
 // opened, with errno telling why.

@@ -7,7 +7,9 @@
 // Settings files are read and replaced whole, so that a file on disk is always complete.
 namespace kestrova::WholeFile {
 
-// The bytes of the file at path, or nothing when it cannot be read.
+// The bytes of the regular file at path, or nothing when it cannot be read or is no regular
+// file (a pipe or a device is never waited for). Raises the out-of-memory failure for a file
+// larger than memory could hold.
 std::optional<std::string> Read(const std::string& path);
 
 // Gives the file at path the content text, creating it when missing (but not its folder).

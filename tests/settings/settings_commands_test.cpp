@@ -1,6 +1,7 @@
 #include "settings/settings_commands.h"
 
 #include "common/scripted_box.h"
+#include "common/special_files.h"
 #include "common/temp_folder.h"
 #include "fake_window.h"
 #include "settings_files.h"
@@ -171,6 +172,36 @@ TEST(SettingsCommands, LoadOfAnOlderFileChangesOnlyItsKeys) {
         EXPECT_EQ(got.check, want.check) << got.info.name;
         EXPECT_EQ(got.selected, want.selected) << got.info.name;
     }
+}
+
+TEST(SettingsCommands, LoadOfWhatIsNoRegularFileDoesNothing) {
+    TempFolder temp;
+    for (const std::string& name : testing::NoRegularFiles(temp.Path())) {
+        FakeWindow window = MainFormWindow();
+        window["txtTitle"].text = "Typed";
+        FakeDialog dialog;
+        dialog.answers = {name};
+        ScriptedBox box;
+        cmdLoad_Click(window, dialog);
+        EXPECT_EQ(window.Walks(), 0) << name;
+        EXPECT_EQ(window["txtTitle"].text, "Typed") << name;
+        EXPECT_TRUE(box.Shown().empty()) << name;
+    }
+}
+
+TEST(SettingsCommands, LoadOfAFileLargerThanMemoryIsReportedOnce) {
+    TempFolder temp;
+    const std::string huge = temp / "huge.ini";
+    if (!testing::MakeSparseFile(huge, uint64_t{1} << 42))
+        GTEST_SKIP() << "this file system holds no file of 4 TiB";
+    FakeWindow window = MainFormWindow();
+    FakeDialog dialog;
+    dialog.answers = {huge};
+    ScriptedBox box({Ignore});
+    cmdLoad_Click(window, dialog);
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text, ::testing::HasSubstr("'Out of memory' (7)"));
+    EXPECT_THAT(box.Shown()[0].text, ::testing::HasSubstr("procedure cmdLoad_Click"));
 }
 
 TEST(SettingsCommands, EachHandlerReportsUnderItsOwnName) {

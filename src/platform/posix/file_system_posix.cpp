@@ -53,7 +53,7 @@ bool IsNormalFile(const std::string& path) {
 
 bool FileExists(const std::string& path) {
     struct stat info {};
-    return StatOf(path, info) && !S_ISDIR(info.st_mode);
+    return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
 uint64_t FileLength(const std::string& path) {
@@ -61,6 +61,14 @@ uint64_t FileLength(const std::string& path) {
     if (!StatOf(path, info))
         throw failures::FromErrno(errno, path);
     return static_cast<uint64_t>(info.st_size);
+}
+
+bool MemoryHolds(uint64_t bytes) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return true; // unknown: the allocation itself decides
+    return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {

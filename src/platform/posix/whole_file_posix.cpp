@@ -1,6 +1,8 @@
 #include "platform/whole_file.h"
 
+#include "platform/file_system.h"
 #include "platform/temporary_names.h"
+#include "support/error_info.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -81,12 +83,15 @@ bool ProcessExists(uint64_t id) {
 } // namespace
 
 std::optional<std::string> Read(const std::string& path) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting for a writer, should path name a pipe: only a regular file is read.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
         return std::nullopt;
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
+    if (!platform::MemoryHolds(static_cast<uint64_t>(info.st_size)))
+        throw failures::OutOfMemory();
     // Read straight into the text; room for one more byte tells a file that grew meanwhile.
     std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
     size_t filled = 0;

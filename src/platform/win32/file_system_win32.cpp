@@ -40,6 +40,16 @@ Failure FromLastError(DWORD error, const std::string& path) {
     }
 }
 
+// Devices answer the plain attribute query as files do ("NUL", "CON", C:\x\COM1); the
+// extended one, which wants a file system's entry, fails for them.
+DWORD FileAttributesOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
+        return INVALID_FILE_ATTRIBUTES;
+    constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    return (data.dwFileAttributes & kNoFile) == 0 ? data.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace
 
 PathStyle NativePathStyle() {
@@ -52,14 +62,12 @@ bool FolderOrFileExists(const std::string& path) {
 }
 
 bool IsNormalFile(const std::string& path) {
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (kUnseen | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    const DWORD attributes = FileAttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kUnseen) == 0;
 }
 
 bool FileExists(const std::string& path) {
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return FileAttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 uint64_t FileLength(const std::string& path) {
@@ -67,6 +75,14 @@ uint64_t FileLength(const std::string& path) {
     if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
         throw FromLastError(::GetLastError(), path);
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool MemoryHolds(uint64_t bytes) {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status))
+        return true; // unknown: the allocation itself decides
+    return bytes < status.ullTotalPhys;
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {

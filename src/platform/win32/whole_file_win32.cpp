@@ -1,7 +1,9 @@
 #include "platform/whole_file.h"
 
+#include "platform/file_system.h"
 #include "platform/temporary_names.h"
 #include "platform/win32/wide_text.h"
+#include "support/error_info.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -76,8 +78,12 @@ std::optional<std::string> Read(const std::string& path) {
     Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+    LARGE_INTEGER size{};
+    if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(file.Get(), &size))
         return std::nullopt;
+    if (!platform::MemoryHolds(static_cast<uint64_t>(size.QuadPart)))
+        throw failures::OutOfMemory();
     std::string text;
     char buffer[65536];
     for (;;) {
