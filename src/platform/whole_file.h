@@ -15,8 +15,10 @@ std::optional<std::string> Read(const std::string& path);
 // Gives the file at path the content text, creating it when missing (but not its folder).
 // The text goes into a new file beside it that then takes the old one's name and
 // permissions, so a crash, a kill or a full disk at any moment leaves either the old content
-// or the new one. A file that cannot be written, read-only ones included, stays as it was;
-// nothing is reported.
+// or the new one. Where the folder takes no new file but the file may be written, the text
+// is written into the file itself, which a kill in the middle then leaves cut. A file that
+// cannot be written, read-only ones included, stays as it was, and a Failure naming path is
+// raised.
 void Replace(const std::string& path, std::string_view text);
 
 // Removes the new files that a Replace of path left beside it when it was killed half-way:

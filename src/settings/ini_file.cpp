@@ -4,6 +4,7 @@
 #include "platform/whole_file.h"
 #include "settings/ini_encoding.h"
 #include "settings/ini_text.h"
+#include "support/error_info.h"
 
 #include <optional>
 #include <utility>
@@ -48,8 +49,8 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
     const bool exists = platform::FileExists(fileName);
     if (exists) {
         std::optional<std::string> text = WholeFile::Read(fileName);
-        if (!text)
-            return; // an unreadable file must not be replaced by one key
+        if (!text) // an unreadable file must not be replaced by one key
+            throw failures::PermissionDenied(fileName);
         old = std::move(*text);
     }
     const std::string_view kept = IniText::FirstLine(value);

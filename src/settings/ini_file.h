@@ -19,7 +19,7 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 // Stores value under key of section, the empty value as "#&# Empty #&#". An empty fileName
 // or one without a folder part stands for the default settings file. A value is stored up
 // to its first line break, so that it can never make or change other keys. A write that
-// cannot be made is not reported and leaves the file as it was.
+// cannot be made leaves the file as it was and raises a Failure naming the file.
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName);
 

@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings_commands.h"
 
+#include "common/permissions.h"
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "fake_window.h"
@@ -35,6 +36,7 @@ using testing::ReadBytes;
 using testing::ScriptedBox;
 using testing::TempFolder;
 using testing::WriteBytes;
+namespace fs = std::filesystem;
 
 std::optional<std::string> Lookup(const std::string& file) {
     std::string value;
@@ -71,7 +73,7 @@ TEST(DefaultSettingsFile, WritingFallsBackForAnEmptyOrBareName) {
 
     TempFolder temp;
     SetIniValue("S", "named", "3", temp / "named.ini");
-    SetIniValue("S", "unreachable", "4", "missing/x.ini");
+    EXPECT_THROW(SetIniValue("S", "unreachable", "4", "missing/x.ini"), Failure);
     EXPECT_EQ(ReadBytes(temp / "named.ini"), "[S]\r\nnamed=3\r\n");
     EXPECT_EQ(ReadBytes(BesideProgramCopy::DefaultFile()), "[S]\r\nempty=1\r\nbare=2\r\n");
 }
@@ -195,25 +197,40 @@ TEST(DefaultSettingsFile, AStartRemovesWhatAKilledStoreLeftAndNothingElse) {
     EXPECT_TRUE(box.Shown().empty());
 }
 
-TEST(DefaultSettingsFile, UnwritableProgramFolderKeepsTheOlderFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+// The program's folder as an installed program's is: no new file can be made in it.
+class ReadOnlyProgramFolder {
+public:
+    ReadOnlyProgramFolder() { Set(fs::perms::owner_read | fs::perms::owner_exec); }
+    ~ReadOnlyProgramFolder() { Set(fs::perms::owner_all); }
+    ReadOnlyProgramFolder(const ReadOnlyProgramFolder&) = delete;
+    ReadOnlyProgramFolder& operator=(const ReadOnlyProgramFolder&) = delete;
+
+private:
+    static void Set(fs::perms owner) {
+        const fs::perms others = fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(platform::ProgramFolder(), owner | others);
+    }
+};
+
+TEST(DefaultSettingsFile, AWritableFileInAProgramFolderThatTakesNoNewFileIsStoredInPlace) {
     KESTROVA_RUN_BESIDE_PROGRAM_COPY();
-    const std::string older = "[MainForm]\r\ntxtTitle=Older\r\n";
-    WriteBytes(BesideProgramCopy::DefaultFile(), older);
-    const auto folder = std::filesystem::path(platform::ProgramFolder());
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    ScriptedBox box;
-    FakeWindow window = MainFormWindow();
-    window["txtTitle"].text = "Newer";
-    Form_Unload(window);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    EXPECT_TRUE(box.Shown().empty());
-    FakeWindow next = MainFormWindow();
-    Form_Load(next);
-    EXPECT_EQ(next["txtTitle"].text, "Older");
+    WriteBytes(BesideProgramCopy::DefaultFile(), "[MainForm]\r\ntxtTitle=Older\r\n");
+    fs::permissions(BesideProgramCopy::DefaultFile(), fs::perms::all);
+    const std::vector<std::string> before = Listing(platform::ProgramFolder());
+    const ReadOnlyProgramFolder readOnly;
+    TempFolder temp;
+    testing::WherePermissionsBind(temp, [&](const fs::path&) {
+        ScriptedBox box;
+        FakeWindow window = MainFormWindow();
+        window["txtTitle"].text = "Newer";
+        Form_Unload(window);
+        EXPECT_TRUE(box.Shown().empty());
+        FakeWindow next = MainFormWindow();
+        Form_Load(next);
+        EXPECT_EQ(next["txtTitle"].text, "Newer");
+    });
+    EXPECT_EQ(Listing(platform::ProgramFolder()), before);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/temp_folder.h"
 #include "platform/file_system.h"
 #include "settings_files.h"
+#include "support/error_info.h"
 
 #include <gtest/gtest.h>
 
@@ -322,14 +323,27 @@ TEST(SetIniValue, RewritingTheSameValueLeavesTheFileAsItWas) {
     EXPECT_EQ(fs::last_write_time(file), stamp);
 }
 
-TEST(SetIniValue, WriteThatCannotBeMadeChangesNothing) {
+TEST(SetIniValue, WriteThatCannotBeMadeChangesNothingAndIsRaisedNamingTheFile) {
     TempFolder temp;
     WriteBytes(temp / "file.ini", "[S]\r\na=1\r\n");
     fs::create_directory(temp / "folder.ini");
-    const std::string names[] = {temp / "missing/x.ini", temp / "file.ini/x.ini",
-                                 temp / "folder.ini"};
-    for (const std::string& name : names) {
-        SetIniValue("S", "a", "2", name);
+    const struct {
+        std::string name;
+        int32_t failure;
+    } cases[] = {
+        {temp / "missing/x.ini", 76},
+        {temp / "file.ini/x.ini", 76},
+        {temp / "folder.ini", 75},
+    };
+    for (const auto& [name, failure] : cases) {
+        try {
+            SetIniValue("S", "a", "2", name);
+            ADD_FAILURE() << name << " was written";
+        } catch (const Failure& raised) {
+            EXPECT_EQ(raised.Info().number, failure) << name;
+            EXPECT_TRUE(raised.Info().description.ends_with(": " + name))
+                << raised.Info().description;
+        }
         EXPECT_EQ(Listing(temp.Path()), (std::vector<std::string>{"file.ini", "folder.ini"}))
             << name;
         EXPECT_EQ(ReadBytes(temp / "file.ini"), "[S]\r\na=1\r\n") << name;

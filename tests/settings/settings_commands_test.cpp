@@ -204,6 +204,41 @@ TEST(SettingsCommands, LoadOfAFileLargerThanMemoryIsReportedOnce) {
     EXPECT_THAT(box.Shown()[0].text, ::testing::HasSubstr("procedure cmdLoad_Click"));
 }
 
+TEST(SettingsCommands, ASaveThatCannotBeWrittenIsReportedOnceAndRetryStoresAgain) {
+    TempFolder temp;
+    const std::string file = temp / "missing/film.ini";
+    FakeWindow window = MainFormWindow();
+    window["txtTitle"].text = "Film";
+    FakeDialog dialog;
+    dialog.answers = {file};
+    std::vector<std::string> shown;
+    AutoErrorHandler::ScopedMessageBox user([&](const AutoErrorHandler::BoxRequest& request) {
+        shown.push_back(request.text);
+        std::filesystem::create_directory(temp.Path() / "missing"); // the user mends it
+        return static_cast<int32_t>(Retry);
+    });
+    cmdSave_Click(window, dialog);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_THAT(shown[0], ::testing::HasSubstr("'Path not found: " + file + "' (76)"));
+    EXPECT_THAT(shown[0], ::testing::HasSubstr("procedure cmdSave_Click"));
+    EXPECT_EQ(window.Walks(), 2);
+    EXPECT_THAT(ReadBytes(file), ::testing::HasSubstr("txtTitle=Film\r\n"));
+    EXPECT_THAT(ReadBytes(file), ::testing::EndsWith("txtmpasourcePath=#&# Empty #&#\r\n"));
+}
+
+TEST(SettingsCommands, ASaveThatCannotBeWrittenGoesOnAfterIgnoreOrAbort) {
+    for (const int32_t answer : {Ignore, Abort}) {
+        TempFolder temp;
+        FakeWindow window = MainFormWindow();
+        FakeDialog dialog;
+        dialog.answers = {temp / "missing/film.ini"};
+        ScriptedBox box({answer});
+        cmdSave_Click(window, dialog);
+        EXPECT_EQ(box.Shown().size(), 1u) << answer; // once for the whole walk
+        EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{}) << answer;
+    }
+}
+
 TEST(SettingsCommands, EachHandlerReportsUnderItsOwnName) {
     const struct {
         const char* procedure;

@@ -80,6 +80,17 @@ bool ProcessExists(uint64_t id) {
     return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
+// Writes over the file itself, for a folder where no new file can be made: a kill in the
+// middle leaves the file cut, which is still better than a store that never happens.
+void WriteInPlace(const std::string& target, const std::string& path, std::string_view text) {
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    const bool written = file.Get() >= 0 && WriteAll(file.Get(), text) &&
+                         ::ftruncate(file.Get(), static_cast<off_t>(text.size())) == 0 &&
+                         file.Close();
+    if (!written)
+        throw failures::FromErrno(errno, path);
+}
+
 } // namespace
 
 std::optional<std::string> Read(const std::string& path) {
@@ -114,16 +125,22 @@ std::optional<std::string> Read(const std::string& path) {
 void Replace(const std::string& path, std::string_view text) {
     const std::optional<std::string> target = FinalTarget(path);
     if (!target)
-        return;
+        throw failures::FromErrno(errno, path);
     struct stat old {};
     const bool exists = ::stat(target->c_str(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target->c_str(), W_OK) != 0))
-        return;
+    if (exists && !S_ISREG(old.st_mode))
+        throw failures::PathFileAccess(path);
+    if (exists && ::access(target->c_str(), W_OK) != 0)
+        throw failures::FromErrno(errno, path);
 
     std::string temporary;
     Descriptor file(CreateBeside(*target, temporary));
-    if (file.Get() < 0)
-        return;
+    if (file.Get() < 0) {
+        // A folder that takes no new file may still hold a file that may be written.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return WriteInPlace(*target, path, text);
+        throw failures::FromErrno(errno, path);
+    }
     // No fsync: the rename already keeps a killed or crashed program from leaving a broken
     // file, and ordering the data before the rename on power loss is left to the file
     // system (ext4 and btrfs do it for a rename over an existing file). A store makes one
@@ -131,8 +148,11 @@ void Replace(const std::string& path, std::string_view text) {
     bool written =
         WriteAll(file.Get(), text) && (!exists || ::fchmod(file.Get(), old.st_mode & 07777) == 0);
     written = file.Close() && written;
-    if (!written || ::rename(temporary.c_str(), target->c_str()) != 0)
+    if (!written || ::rename(temporary.c_str(), target->c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
+        throw failures::FromErrno(error, path);
+    }
 }
 
 void RemoveLeftovers(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/win32/last_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
@@ -9,6 +10,7 @@
 namespace kestrova::platform {
 namespace {
 
+using win32::FromLastError;
 using win32::Utf8;
 using win32::Wide;
 
@@ -18,26 +20,6 @@ DWORD AttributesOf(const std::string& path) {
     if (path.empty())
         return INVALID_FILE_ATTRIBUTES;
     return ::GetFileAttributesW(Wide(path).c_str());
-}
-
-Failure FromLastError(DWORD error, const std::string& path) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return failures::PathNotFound(path);
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return failures::FileAlreadyExists(path);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-        return failures::PermissionDenied(path);
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-        return failures::BadFileName(path);
-    default:
-        return failures::PathFileAccess(path);
-    }
 }
 
 // Devices answer the plain attribute query as files do ("NUL", "CON", C:\x\COM1); the

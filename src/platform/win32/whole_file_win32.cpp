@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/temporary_names.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
@@ -14,6 +15,7 @@
 namespace kestrova::WholeFile {
 namespace {
 
+using platform::win32::FromLastError;
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
@@ -72,6 +74,18 @@ bool ProcessRuns(uint64_t id) {
     return runs;
 }
 
+// Writes over the file itself, for a folder where no new file can be made: a kill in the
+// middle leaves the file cut, which is still better than a store that never happens.
+void WriteInPlace(const std::wstring& target, const std::string& path, std::string_view text) {
+    Handle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool written = file.Valid() && WriteAll(file.Get(), text) && ::SetEndOfFile(file.Get());
+    const DWORD error = ::GetLastError();
+    written = file.Close() && written;
+    if (!written)
+        throw FromLastError(error, path);
+}
+
 } // namespace
 
 std::optional<std::string> Read(const std::string& path) {
@@ -99,22 +113,32 @@ std::optional<std::string> Read(const std::string& path) {
 void Replace(const std::string& path, std::string_view text) {
     const std::wstring target = Wide(path);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-        return;
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw failures::PathFileAccess(path);
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw failures::PermissionDenied(path);
     std::wstring temporary;
     Handle file(CreateBeside(path, temporary));
-    if (!file.Valid())
-        return;
+    if (!file.Valid()) {
+        // A folder that takes no new file may still hold a file that may be written.
+        const DWORD error = ::GetLastError();
+        if (exists && error == ERROR_ACCESS_DENIED)
+            return WriteInPlace(target, path, text);
+        throw FromLastError(error, path);
+    }
     bool written = WriteAll(file.Get(), text);
     written = file.Close() && written;
     // Replacing by a move keeps a crash from leaving half a file behind; the old file's
     // attributes go over to the new one.
-    if (written && attributes != INVALID_FILE_ATTRIBUTES)
+    if (written && exists)
         ::SetFileAttributesW(temporary.c_str(), attributes);
     if (!written || !::MoveFileExW(temporary.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
         ::DeleteFileW(temporary.c_str());
+        throw FromLastError(error, path);
+    }
 }
 
 void RemoveLeftovers(const std::string& path) {
