@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // These tests run in a copy of the test program in a temporary folder (see program_copy.h),
@@ -116,18 +117,41 @@ TEST(DefaultSettingsFile, FirstStartKeepsTheDesignedValuesAndTheCloseStoresThirt
     EXPECT_TRUE(box.Shown().empty());
 }
 
-TEST(DefaultSettingsFile, FailedRestoreAtStartKeepsWhatCameBefore) {
+TEST(DefaultSettingsFile, ADamagedValueCostsOnlyItsOwnControl) {
     KESTROVA_RUN_BESIDE_PROGRAM_COPY();
-    WriteBytes(BesideProgramCopy::DefaultFile(),
-               "[MainForm]\r\nOptionSuspend=1\r\ncckRunCompression=7\r\ntxtTitle=Film\r\n");
-    ScriptedBox box({AutoErrorHandler::Abort});
-    FakeWindow window = MainFormWindow();
-    Form_Load(window);
-    ASSERT_EQ(box.Shown().size(), 1u);
-    EXPECT_THAT(box.Shown()[0].text,
-                ::testing::HasSubstr("in module MainForm procedure Form_Load, line "));
-    EXPECT_TRUE(window["OptionSuspend"].selected);
-    EXPECT_EQ(window["txtTitle"].text, "");
+    const std::pair<const char*, const char*> paths[] = {
+        {"txtJavaPath", "/usr/bin/java"},
+        {"txtVOBFolder", "/media/dvd/VIDEO_TS"},
+        {"txtOutputFolder", "/home/user/films"},
+        {"txtVirtualDubFolder", "/opt/vd"},
+    };
+    std::string file = "[MainForm]\r\nOptionSuspend=1\r\ncckRunReindexing=3\r\n";
+    for (const auto& [key, path] : paths)
+        file += std::string(key) + "=" + path + "\r\n";
+    for (const int32_t answer : {AutoErrorHandler::Ignore, AutoErrorHandler::Abort}) {
+        WriteBytes(BesideProgramCopy::DefaultFile(), file);
+        ScriptedBox box({answer});
+        FakeWindow window = MainFormWindow();
+        window["cckRunReindexing"].check = 1;
+        Form_Load(window);
+        ASSERT_EQ(box.Shown().size(), 1u) << answer;
+        EXPECT_THAT(box.Shown()[0].text,
+                    ::testing::HasSubstr("'Invalid property value: cckRunReindexing' (380)\r\n"
+                                         "in module MainForm procedure Form_Load, line "));
+        EXPECT_TRUE(window["OptionSuspend"].selected) << answer;
+        EXPECT_EQ(window["cckRunReindexing"].check, 1) << answer;
+        for (const auto& [key, path] : paths)
+            EXPECT_EQ(window[key].text, path) << answer;
+
+        // The close stores what the window shows: the paths as they were, the check box as
+        // it was kept.
+        Form_Unload(window);
+        for (const auto& [key, path] : paths)
+            EXPECT_EQ(testing::Lookup(BesideProgramCopy::DefaultFile(), "MainForm", key), path)
+                << answer;
+        EXPECT_EQ(testing::Lookup(BesideProgramCopy::DefaultFile(), "MainForm", "cckRunReindexing"),
+                  "1");
+    }
 }
 
 // The names in folder that a write of the default settings file by process pid makes.

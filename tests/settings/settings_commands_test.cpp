@@ -291,10 +291,12 @@ TEST(SettingsCommands, FailureInTheWalkIsAFailureOfTheStatementThatStartedIt) {
         cmdLoad_Click(window, dialog);
         EXPECT_EQ(box.Shown().size(), c.boxes) << c.name;
         EXPECT_EQ(window.Walks(), c.walks) << c.name;
-        EXPECT_THAT(box.Shown().at(0).text, ::testing::HasSubstr("'Invalid property value' (380)"));
+        EXPECT_THAT(box.Shown().at(0).text,
+                    ::testing::HasSubstr("'Invalid property value: cckRunReindexing' (380)"));
         EXPECT_TRUE(window["OptionHibernate"].selected) << c.name;
         EXPECT_EQ(window["cckRunCompression"].check, 1) << c.name;
-        EXPECT_EQ(window["txtTitle"].text, "") << c.name;
+        EXPECT_EQ(window["cckRunReindexing"].check, 0) << c.name;
+        EXPECT_EQ(window["txtTitle"].text, "Film") << c.name; // restored before the box
     }
 }
 
