@@ -54,6 +54,19 @@ std::string ShortPath(const std::string& folder);
 // The folder that holds the running program, without a trailing separator.
 std::string ProgramFolder();
 
+// True when this process may make a new file in the existing folder at path.
+[[nodiscard]] bool FolderTakesNewFiles(const std::string& folder);
+
+// The folder for Kestrova's settings of the user who runs it, which may not exist yet: on
+// POSIX $XDG_CONFIG_HOME/kestrova, or ~/.config/kestrova when that variable is unset, empty
+// or not an absolute path; on Windows Kestrova in the user's roaming application-data
+// folder. Empty when the system tells no such folder.
+[[nodiscard]] std::string UserSettingsFolder();
+
+// Creates the folder at path and every missing folder above it, on POSIX for the user alone;
+// true when the folder exists afterwards. Nothing is reported.
+[[nodiscard]] bool MakeFolders(const std::string& path);
+
 // The names (without folder) of the normal files that match pattern, a folder followed by a
 // separator and a wildcard name ("*" and "?"), matched regardless of case; in the order the
 // platform lists them (on POSIX, which has none, by name regardless of case). A missing

@@ -16,8 +16,21 @@ namespace {
 constexpr std::string_view kEmptyMarker = "#&# Empty #&#";
 constexpr std::string_view kNotFoundMarker = "#&# NotFound #&#";
 
+constexpr std::string_view kFileName = "Kestrova.ini";
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    return folder + Separator(platform::NativePathStyle()) + std::string(name);
+}
+
+// Beside the program, where a portable copy keeps it, when it is there or can be made there;
+// else the user's own, as for a program installed where its users may not write.
 std::string DefaultSettingsFile() {
-    return platform::ProgramFolder() + Separator(platform::NativePathStyle()) + "Kestrova.ini";
+    const std::string programFolder = platform::ProgramFolder();
+    const std::string besideProgram = Joined(programFolder, kFileName);
+    if (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder))
+        return besideProgram;
+    const std::string userFolder = platform::UserSettingsFolder();
+    return userFolder.empty() ? besideProgram : Joined(userFolder, kFileName);
 }
 
 } // namespace
@@ -43,8 +56,15 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName) {
     if (fileName.empty() ||
-        fileName.find(Separator(platform::NativePathStyle())) == std::string::npos)
+        fileName.find(Separator(platform::NativePathStyle())) == std::string::npos) {
         fileName = DefaultSettingsFile();
+        // The user's settings folder is made at the first store into it. When that cannot be
+        // done, the write below fails and names the file.
+        const size_t separator = fileName.rfind(Separator(platform::NativePathStyle()));
+        const std::string folder = fileName.substr(0, separator);
+        if (!platform::FolderOrFileExists(folder))
+            (void)platform::MakeFolders(folder);
+    }
     std::string old;
     const bool exists = platform::FileExists(fileName);
     if (exists) {

@@ -4,7 +4,9 @@
 
 // One value at a time in a settings file, addressed by section and key. Every lookup and
 // every write goes to the file itself; nothing is kept between calls. The default settings
-// file is Kestrova.ini in the folder of the running program. Names and values are held in the
+// file is Kestrova.ini in the folder of the running program when it is there or that folder
+// takes new files; otherwise it is Kestrova.ini in the user's settings folder
+// (platform::UserSettingsFolder), which the first store makes. Names and values are held in the
 // file's own encoding (ini_encoding.h), a new file's being the system's 8-bit text; only the
 // lines they stand on are touched.
 namespace kestrova::IniFile {

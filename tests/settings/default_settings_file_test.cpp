@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -221,20 +222,25 @@ TEST(DefaultSettingsFile, AStartRemovesWhatAKilledStoreLeftAndNothingElse) {
     EXPECT_TRUE(box.Shown().empty());
 }
 
-// The program's folder as an installed program's is: no new file can be made in it.
-class ReadOnlyProgramFolder {
+// The program's folder for as long as the object lives: as an installed program's is, where
+// nobody makes a new file, or as a portable copy's, which takes new files from anyone (so
+// also from the ordinary user that a test run as root becomes).
+class ProgramFolderAccess {
 public:
-    ReadOnlyProgramFolder() { Set(fs::perms::owner_read | fs::perms::owner_exec); }
-    ~ReadOnlyProgramFolder() { Set(fs::perms::owner_all); }
-    ReadOnlyProgramFolder(const ReadOnlyProgramFolder&) = delete;
-    ReadOnlyProgramFolder& operator=(const ReadOnlyProgramFolder&) = delete;
-
-private:
-    static void Set(fs::perms owner) {
-        const fs::perms others = fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec;
-        fs::permissions(platform::ProgramFolder(), owner | others);
+    explicit ProgramFolderAccess(bool takesNewFiles) {
+        const fs::perms readable = fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(platform::ProgramFolder(), takesNewFiles ? fs::perms::all : readable);
     }
+    ~ProgramFolderAccess() { fs::permissions(platform::ProgramFolder(), fs::perms::owner_all); }
+    ProgramFolderAccess(const ProgramFolderAccess&) = delete;
+    ProgramFolderAccess& operator=(const ProgramFolderAccess&) = delete;
+};
+
+class ReadOnlyProgramFolder : public ProgramFolderAccess {
+public:
+    ReadOnlyProgramFolder() : ProgramFolderAccess(false) {}
 };
 
 TEST(DefaultSettingsFile, AWritableFileInAProgramFolderThatTakesNoNewFileIsStoredInPlace) {
@@ -255,6 +261,112 @@ TEST(DefaultSettingsFile, AWritableFileInAProgramFolderThatTakesNoNewFileIsStore
         EXPECT_EQ(next["txtTitle"].text, "Newer");
     });
     EXPECT_EQ(Listing(platform::ProgramFolder()), before);
+}
+
+// The user's settings file, with XDG_CONFIG_HOME set to a folder in home (for the rest of the
+// process).
+std::string UserFileIn(const fs::path& home) {
+    const std::string configuration = (home / "config").string();
+    ::setenv("XDG_CONFIG_HOME", configuration.c_str(), 1);
+    return configuration + "/kestrova/Kestrova.ini";
+}
+
+TEST(DefaultSettingsFile, LiesBesideTheProgramWhereItCanElseWithTheUser) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    const std::optional<std::string> none;
+    const struct {
+        const char* name;
+        bool programFile;
+        bool readOnlyFolder;
+        bool userFile;
+        bool withUser; // where the close stores
+        std::optional<std::string> restored;
+    } cases[] = {
+        {"portable copy with its file", true, false, false, false, "Program"},
+        {"portable copy in a folder that takes a new file", false, false, false, false, none},
+        {"program folder that takes no new file", false, true, false, true, none},
+        {"user's file and program folder's file", true, true, true, false, "Program"},
+        {"user's file only", false, true, true, true, "User"},
+    };
+    const std::string programFile = BesideProgramCopy::DefaultFile();
+    for (const auto& c : cases) {
+        fs::remove(programFile);
+        if (c.programFile) {
+            WriteBytes(programFile, "[MainForm]\r\ntxtTitle=Program\r\n");
+            fs::permissions(programFile, fs::perms::all);
+        }
+        const ProgramFolderAccess folder(!c.readOnlyFolder);
+        TempFolder temp;
+        testing::WherePermissionsBind(temp, [&](const fs::path& home) {
+            const std::string userFile = UserFileIn(home);
+            if (c.userFile) {
+                ASSERT_TRUE(platform::MakeFolders(userFile.substr(0, userFile.rfind('/'))));
+                WriteBytes(userFile, "[MainForm]\r\ntxtTitle=User\r\n");
+            }
+            ScriptedBox box;
+            FakeWindow window = MainFormWindow();
+            Form_Load(window);
+            EXPECT_EQ(window["txtTitle"].text, c.restored.value_or("")) << c.name;
+            window["txtTitle"].text = "Stored";
+            Form_Unload(window);
+            EXPECT_TRUE(box.Shown().empty()) << c.name;
+
+            const std::string& stored = c.withUser ? userFile : programFile;
+            const std::string& other = c.withUser ? programFile : userFile;
+            EXPECT_EQ(testing::Lookup(stored, "MainForm", "txtTitle"), "Stored") << c.name;
+            if (c.withUser ? c.programFile : c.userFile)
+                EXPECT_NE(testing::Lookup(other, "MainForm", "txtTitle"), "Stored") << c.name;
+            else
+                EXPECT_FALSE(fs::exists(other)) << c.name;
+            FakeWindow next = MainFormWindow();
+            Form_Load(next);
+            EXPECT_EQ(next["txtTitle"].text, "Stored") << c.name;
+        });
+    }
+}
+
+TEST(DefaultSettingsFile, TheUsersFolderIsMadeForTheUserAlone) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    const ReadOnlyProgramFolder readOnly;
+    TempFolder temp;
+    testing::WherePermissionsBind(temp, [&](const fs::path& home) {
+        const std::string userFile = UserFileIn(home);
+        ScriptedBox box;
+        FakeWindow window = MainFormWindow();
+        Form_Unload(window);
+        struct stat info {};
+        ASSERT_EQ(::stat(userFile.substr(0, userFile.rfind('/')).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_TRUE(fs::is_regular_file(userFile));
+    });
+}
+
+TEST(DefaultSettingsFile, NowhereToStoreIsReportedOnceAndRetryStoresEverything) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    const ReadOnlyProgramFolder readOnly;
+    TempFolder temp;
+    testing::WherePermissionsBind(temp, [&](const fs::path& home) {
+        const std::string userFile = UserFileIn(home);
+        const fs::path configuration = home / "config";
+        fs::create_directory(configuration);
+        fs::permissions(configuration, fs::perms::owner_read | fs::perms::owner_exec);
+        std::vector<std::string> shown;
+        AutoErrorHandler::ScopedMessageBox user([&](const AutoErrorHandler::BoxRequest& request) {
+            shown.push_back(request.text);
+            fs::permissions(configuration, fs::perms::owner_all); // the user mends it
+            return static_cast<int32_t>(AutoErrorHandler::Retry);
+        });
+        FakeWindow window = MainFormWindow();
+        window["txtTitle"].text = "Film";
+        Form_Unload(window);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_THAT(shown[0], ::testing::HasSubstr("'Path not found: " + userFile + "' (76)"));
+        EXPECT_THAT(shown[0], ::testing::HasSubstr("procedure Form_Unload"));
+        const std::string stored = ReadBytes(userFile);
+        EXPECT_THAT(stored, ::testing::StartsWith("[MainForm]\r\nOptionHibernate=0\r\n"));
+        EXPECT_THAT(stored, ::testing::HasSubstr("\r\ntxtTitle=Film\r\n"));
+        EXPECT_THAT(stored, ::testing::EndsWith("\r\ntxtmpasourcePath=#&# Empty #&#\r\n"));
+    });
 }
 
 } // namespace

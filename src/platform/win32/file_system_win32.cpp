@@ -1,11 +1,15 @@
 #include "platform/file_system.h"
 
+#include "platform/temporary_names.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
 #include <cstdio>
 #include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
 
 namespace kestrova::platform {
 namespace {
@@ -119,6 +123,42 @@ std::string ProgramFolder() {
         buffer.resize(buffer.size() * 2);
     }
     return Utf8(buffer.substr(0, buffer.rfind(L'\\')));
+}
+
+bool FolderTakesNewFiles(const std::string& folder) {
+    const DWORD attributes = AttributesOf(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return false;
+    // Access rights on Windows are more than any attribute tells: a file is made to see, one
+    // that the system removes as soon as it is closed, also when the process is killed.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring probe = Wide(WholeFile::TemporaryName(folder + "\\Kestrova.probe",
+                                                                 ::GetCurrentProcessId(), attempt));
+        const HANDLE file =
+            ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+std::string UserSettingsFolder() {
+    PWSTR roaming = nullptr;
+    const bool known =
+        SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
+    const std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
+    ::CoTaskMemFree(roaming);
+    return folder;
+}
+
+bool MakeFolders(const std::string& path) {
+    const int made = ::SHCreateDirectoryExW(nullptr, Wide(path).c_str(), nullptr);
+    return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS;
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern) {
