@@ -9,20 +9,6 @@
 namespace kestrova::form {
 namespace {
 
-ControlKind KindOf(Design design) {
-    switch (design) {
-    case Design::TextBox:
-    case Design::RightAlignedTextBox:
-        return ControlKind::TextBox;
-    case Design::CheckBox:
-        return ControlKind::CheckBox;
-    case Design::OptionButton:
-        return ControlKind::OptionButton;
-    default:
-        return ControlKind::Other;
-    }
-}
-
 using Handler = void (MainForm::*)();
 
 struct NamedHandler {
@@ -135,7 +121,7 @@ std::string MainForm::Name() const {
 std::vector<ControlInfo> MainForm::Controls() const {
     std::vector<ControlInfo> controls;
     for (const ControlDesign& design : MainFormDesign())
-        controls.push_back({KindOf(design.kind), design.name, std::nullopt});
+        controls.push_back({WalkKind(design.kind), design.name, std::nullopt});
     return controls;
 }
 

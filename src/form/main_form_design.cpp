@@ -88,6 +88,20 @@ constexpr ControlDesign kVobFilesDesign[] = {
 
 } // namespace
 
+ControlKind WalkKind(Design design) {
+    switch (design) {
+    case Design::TextBox:
+    case Design::RightAlignedTextBox:
+        return ControlKind::TextBox;
+    case Design::CheckBox:
+        return ControlKind::CheckBox;
+    case Design::OptionButton:
+        return ControlKind::OptionButton;
+    default:
+        return ControlKind::Other;
+    }
+}
+
 std::span<const ControlDesign> MainFormDesign() {
     return kDesign;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/form_window.h"
+
 #include <span>
 #include <string_view>
 
@@ -41,6 +43,9 @@ struct ControlDesign {
     bool attention = false; // starts with the attention colour
     bool selected = false;  // an option button selected at creation
 };
+
+// The kind of control the settings walk sees in a designed one.
+[[nodiscard]] ControlKind WalkKind(Design design);
 
 // Every control of the main window in the window's own order, which is the order the settings
 // walk stores them in. Containers come before the controls they hold.

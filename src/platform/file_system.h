@@ -19,11 +19,12 @@ PathStyle NativePathStyle();
 // True when a folder or an ordinary file is at path, neither hidden nor a system entry.
 bool FolderOrFileExists(const std::string& path);
 
-// True when path names an existing file that is not a folder and not hidden or system.
-// On POSIX a name beginning with "." counts as hidden.
+// True when path names an existing regular file that is not hidden or system. On POSIX a
+// name beginning with "." counts as hidden.
 bool IsNormalFile(const std::string& path);
 
-// True when a file (not a folder) exists at path, hidden or not; false for the empty name.
+// True when a file exists at path, hidden or not; false for the empty name. Only regular
+// files count: a folder, a pipe, a device or a socket is no file.
 bool FileExists(const std::string& path);
 
 // True when path names a normal file (see IsNormalFile) last written at or after moment.
@@ -32,6 +33,10 @@ bool FileExists(const std::string& path);
 
 // The size in bytes of the file at path. Raises a Failure when there is none.
 uint64_t FileLength(const std::string& path);
+
+// True when the machine's memory could hold that many bytes at once: fewer than it has. For a
+// whole file read into memory, which a file larger than that would only end in a crash.
+[[nodiscard]] bool MemoryHolds(uint64_t bytes);
 
 // Opens the file at path with a C stdio mode ("rb", "wb", "ab"); null when it cannot be
 // opened, with errno telling why.
@@ -53,6 +58,19 @@ std::string ShortPath(const std::string& folder);
 
 // The folder that holds the running program, without a trailing separator.
 std::string ProgramFolder();
+
+// True when this process may make a new file in the existing folder at path.
+[[nodiscard]] bool FolderTakesNewFiles(const std::string& folder);
+
+// The folder for Kestrova's settings of the user who runs it, which may not exist yet: on
+// POSIX $XDG_CONFIG_HOME/kestrova, or ~/.config/kestrova when that variable is unset, empty
+// or not an absolute path; on Windows Kestrova in the user's roaming application-data
+// folder. Empty when the system tells no such folder.
+[[nodiscard]] std::string UserSettingsFolder();
+
+// Creates the folder at path and every missing folder above it, on POSIX for the user alone;
+// true when the folder exists afterwards. Nothing is reported.
+[[nodiscard]] bool MakeFolders(const std::string& path);
 
 // The names (without folder) of the normal files that match pattern, a folder followed by a
 // separator and a wildcard name ("*" and "?"), matched regardless of case; in the order the

@@ -7,14 +7,23 @@
 // Settings files are read and replaced whole, so that a file on disk is always complete.
 namespace kestrova::WholeFile {
 
-// The bytes of the file at path, or nothing when it cannot be read.
+// The bytes of the regular file at path, or nothing when it cannot be read or is no regular
+// file (a pipe or a device is never waited for). Raises the out-of-memory failure for a file
+// larger than memory could hold.
 std::optional<std::string> Read(const std::string& path);
 
 // Gives the file at path the content text, creating it when missing (but not its folder).
 // The text goes into a new file beside it that then takes the old one's name and
 // permissions, so a crash, a kill or a full disk at any moment leaves either the old content
-// or the new one. A file that cannot be written, read-only ones included, stays as it was;
-// nothing is reported.
+// or the new one. Where the folder takes no new file but the file may be written, the text
+// is written into the file itself, which a kill in the middle then leaves cut. A file that
+// cannot be written, read-only ones included, stays as it was, and a Failure naming path is
+// raised.
 void Replace(const std::string& path, std::string_view text);
+
+// Removes the new files that a Replace of path left beside it when it was killed half-way:
+// only files named as Replace names them (temporary_names.h), and only when no process has
+// the id of the one that made them. Nothing is reported.
+void RemoveLeftovers(const std::string& path);
 
 } // namespace kestrova::WholeFile

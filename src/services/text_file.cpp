@@ -26,10 +26,12 @@ public:
             throw failures::FromErrno(errno, name);
     }
 
-    std::string Read(size_t length) {
-        std::string bytes(length, '\0');
-        const size_t got = std::fread(bytes.data(), 1, length, Checked());
-        if (got != length && std::ferror(file_.get()))
+    std::string Read(uint64_t length) {
+        if (!platform::MemoryHolds(length))
+            throw failures::OutOfMemory();
+        std::string bytes(static_cast<size_t>(length), '\0');
+        const size_t got = std::fread(bytes.data(), 1, bytes.size(), Checked());
+        if (got != bytes.size() && std::ferror(file_.get()))
             throw failures::FromErrno(errno, name_);
         bytes.resize(got);
         return platform::FromSystemText(bytes);
@@ -93,9 +95,9 @@ std::string ReadFile(const std::string& FileName) {
     return proc.Run(result, [&] {
         if (proc.If([&] { return FileName.empty() || !platform::IsNormalFile(FileName); }))
             return;
-        size_t length = 0;
+        uint64_t length = 0;
         OpenFile file;
-        proc([&] { length = static_cast<size_t>(platform::FileLength(FileName)); });
+        proc([&] { length = platform::FileLength(FileName); });
         proc([&] { file.Open(FileName, "rb"); });
         proc([&] { result = file.Read(length); });
         proc([&] { file.Close(); });

@@ -10,8 +10,9 @@ namespace kestrova {
 using WriteBody = std::variant<std::monostate, std::string, std::vector<std::string>>;
 
 // The whole content of a normal file, bytes unchanged; the empty text for an empty name, a
-// missing file, a folder or a hidden file. Failures go through the error protocol
-// ("MainForm", "ReadFile"); after Abort the result is the empty text.
+// missing file, a hidden file or anything that is no regular file (a folder, a pipe, a
+// device). Failures go through the error protocol ("MainForm", "ReadFile"), a file larger
+// than memory could hold failing with Out of memory; after Abort the result is the empty text.
 std::string ReadFile(const std::string& FileName);
 
 // Writes Body to the file, each value followed by CR LF, replacing the file or, with Append,

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -35,6 +37,13 @@ CheckValue CheckStateFromText(const std::string& text) {
     return static_cast<CheckValue>(rounded);
 }
 
+// The failure with the key whose value was refused, so that the user can find it.
+Failure Named(const Failure& failure, const std::string& key) {
+    ErrorInfo info = failure.Info();
+    info.description += ": " + key;
+    return Failure(std::move(info));
+}
+
 std::string TextToStore(const FormWindow& window, int position, ControlKind kind) {
     switch (kind) {
     case ControlKind::TextBox:
@@ -54,28 +63,39 @@ std::string TextToStore(const FormWindow& window, int position, ControlKind kind
 void LoadFormSettings(FormWindow& window, const std::string& fileName) {
     const std::string section = window.Name();
     const std::vector<ControlInfo> controls = window.Controls();
+    std::optional<Failure> refused;
     for (int position = 0; position < static_cast<int>(controls.size()); ++position) {
         const ControlInfo& control = controls[static_cast<size_t>(position)];
         if (control.kind == ControlKind::Other)
             continue;
+        const std::string key = KeyOf(control);
         std::string value;
         bool notFound = true;
-        if (!GetIniValue(section, KeyOf(control), value, notFound, fileName))
+        if (!GetIniValue(section, key, value, notFound, fileName))
             continue;
-        switch (control.kind) {
-        case ControlKind::TextBox:
-            window.SetText(position, value);
-            break;
-        case ControlKind::CheckBox:
-            window.SetCheckState(position, CheckStateFromText(value));
-            break;
-        case ControlKind::OptionButton:
-            window.SetSelected(position, LeadingNumber(value) != 0);
-            break;
-        case ControlKind::Other:
-            break;
+        try {
+            switch (control.kind) {
+            case ControlKind::TextBox:
+                window.SetText(position, value);
+                break;
+            case ControlKind::CheckBox:
+                window.SetCheckState(position, CheckStateFromText(value));
+                break;
+            case ControlKind::OptionButton:
+                window.SetSelected(position, LeadingNumber(value) != 0);
+                break;
+            case ControlKind::Other:
+                break;
+            }
+        } catch (const Failure& failure) {
+            // A damaged value costs only its own control: had the walk ended here, the
+            // controls after it would be stored empty over their values at the next store.
+            if (!refused)
+                refused = Named(failure, key);
         }
     }
+    if (refused)
+        throw *refused;
 }
 
 void SaveFormSettings(FormWindow& window, const std::string& fileName) {

@@ -2,9 +2,12 @@
 
 #include "platform/file_system.h"
 #include "platform/whole_file.h"
+#include "settings/ini_encoding.h"
 #include "settings/ini_text.h"
+#include "support/error_info.h"
 
 #include <optional>
+#include <utility>
 
 namespace kestrova::IniFile {
 namespace {
@@ -13,8 +16,21 @@ namespace {
 constexpr std::string_view kEmptyMarker = "#&# Empty #&#";
 constexpr std::string_view kNotFoundMarker = "#&# NotFound #&#";
 
+constexpr std::string_view kFileName = "Kestrova.ini";
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    return folder + Separator(platform::NativePathStyle()) + std::string(name);
+}
+
+// Beside the program, where a portable copy keeps it, when it is there or can be made there;
+// else the user's own, as for a program installed where its users may not write.
 std::string DefaultSettingsFile() {
-    return platform::ProgramFolder() + Separator(platform::NativePathStyle()) + "Kestrova.ini";
+    const std::string programFolder = platform::ProgramFolder();
+    const std::string besideProgram = Joined(programFolder, kFileName);
+    if (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder))
+        return besideProgram;
+    const std::string userFolder = platform::UserSettingsFolder();
+    return userFolder.empty() ? besideProgram : Joined(userFolder, kFileName);
 }
 
 } // namespace
@@ -28,35 +44,44 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
     const std::optional<std::string> text = WholeFile::Read(fileName);
     if (!text)
         return false;
-    const std::optional<std::string> stored =
-        IniText::FindValue(*text, platform::ToSystemText(section), platform::ToSystemText(key));
+    std::optional<std::string> stored = IniEncoding::FindValue(*text, section, key);
     if (!stored || *stored == kNotFoundMarker)
         return false;
     notFound = false;
     if (*stored != kEmptyMarker)
-        value = platform::FromSystemText(*stored);
+        value = std::move(*stored);
     return true;
 }
 
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName) {
     if (fileName.empty() ||
-        fileName.find(Separator(platform::NativePathStyle())) == std::string::npos)
+        fileName.find(Separator(platform::NativePathStyle())) == std::string::npos) {
         fileName = DefaultSettingsFile();
+        // The user's settings folder is made at the first store into it. When that cannot be
+        // done, the write below fails and names the file.
+        const size_t separator = fileName.rfind(Separator(platform::NativePathStyle()));
+        const std::string folder = fileName.substr(0, separator);
+        if (!platform::FolderOrFileExists(folder))
+            (void)platform::MakeFolders(folder);
+    }
     std::string old;
     const bool exists = platform::FileExists(fileName);
     if (exists) {
         std::optional<std::string> text = WholeFile::Read(fileName);
-        if (!text)
-            return; // an unreadable file must not be replaced by one key
+        if (!text) // an unreadable file must not be replaced by one key
+            throw failures::PermissionDenied(fileName);
         old = std::move(*text);
     }
     const std::string_view kept = IniText::FirstLine(value);
     const std::string updated =
-        IniText::WithValue(old, platform::ToSystemText(section), platform::ToSystemText(key),
-                           kept.empty() ? kEmptyMarker : platform::ToSystemText(kept));
+        IniEncoding::WithValue(old, section, key, kept.empty() ? kEmptyMarker : kept);
     if (!exists || updated != old)
         WholeFile::Replace(fileName, updated);
+}
+
+void RemoveLeftoversOfKilledWrites() {
+    WholeFile::RemoveLeftovers(DefaultSettingsFile());
 }
 
 } // namespace kestrova::IniFile

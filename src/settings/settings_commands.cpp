@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "settings/form_settings.h"
+#include "settings/ini_file.h"
 #include "support/module_names.h"
 #include "support/procedure.h"
 
@@ -13,6 +14,7 @@ constexpr const char* kFilter = "*.ini";
 } // namespace
 
 void Form_Load(FormWindow& window) {
+    IniFile::RemoveLeftoversOfKilledWrites();
     Procedure proc(kMainFormModule, "Form_Load");
     proc.Run([&] { proc([&] { IniFile::LoadFormSettings(window, ""); }); });
 }

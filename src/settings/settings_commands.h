@@ -9,7 +9,8 @@
 // started it.
 namespace kestrova {
 
-// Restores the window from the default settings file while it opens.
+// Restores the window from the default settings file while it opens, after removing what
+// killed writes of that file left beside it.
 void Form_Load(FormWindow& window);
 
 // Stores the window into the default settings file while it closes.

@@ -23,6 +23,9 @@ Failure WithPath(int32_t number, const char* description, const std::string& pat
 Failure Overflow() {
     return Failure(6, "Overflow");
 }
+Failure OutOfMemory() {
+    return Failure(7, "Out of memory");
+}
 Failure DivisionByZero() {
     return Failure(11, "Division by zero");
 }

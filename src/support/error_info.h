@@ -31,6 +31,7 @@ private:
 // Stable numbers and descriptions for the failures Kestrova raises itself.
 namespace failures {
 Failure Overflow();
+Failure OutOfMemory();
 Failure DivisionByZero();
 Failure BadFileName(const std::string& path);
 Failure FileNotFound(const std::string& path);

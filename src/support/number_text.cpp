@@ -2,9 +2,11 @@
 
 #include "support/error_info.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -93,6 +95,39 @@ std::string DecimalPrefix(std::string_view text) {
     return number;
 }
 
+// The exponent e with which a number of DecimalPrefix's form, not zero, has the magnitude
+// 0.d... × 10^e (d the first digit that is not 0). Exponents far beyond any double are held
+// at a bound that keeps the sum from overflowing.
+int64_t DecimalExponent(std::string_view number) {
+    constexpr int64_t kBound = int64_t{1} << 40;
+    int64_t exponent = 0;
+    bool leading = true;   // no digit other than 0 yet
+    bool fraction = false; // after the point
+    size_t i = number.starts_with('-') ? 1 : 0;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        if (number[i] == '.') {
+            fraction = true;
+        } else if (leading && number[i] == '0') {
+            if (fraction)
+                --exponent;
+        } else {
+            leading = false;
+            if (!fraction)
+                exponent = std::min(exponent + 1, kBound);
+        }
+    }
+    if (i == number.size())
+        return exponent;
+    ++i;
+    const bool negative = number[i] == '-';
+    if (number[i] == '-' || number[i] == '+')
+        ++i;
+    int64_t written = 0;
+    for (; i < number.size(); ++i)
+        written = std::min(written * 10 + (number[i] - '0'), kBound);
+    return std::clamp(exponent + (negative ? -written : written), -kBound * 2, kBound * 2);
+}
+
 } // namespace
 
 double LeadingNumber(std::string_view text) {
@@ -111,32 +146,60 @@ double LeadingNumber(std::string_view text) {
     const char* first = number.data();
     const char* last = first + number.size();
     const auto [end, error] = std::from_chars(first, last, value);
+    (void)end;
     if (error == std::errc::result_out_of_range) {
-        // from_chars leaves value alone here: tell overflow from underflow by the exponent.
-        const auto e = number.find('e');
-        const bool tiny = e != std::string::npos && number.compare(e, 2, "e-") == 0;
-        if (tiny)
+        // from_chars leaves value alone here: whether the number is too large or too small
+        // for a double is a matter of its magnitude, whatever form it is written in.
+        if (DecimalExponent(number) <= 0)
             return 0;
         return number[0] == '-' ? -std::numeric_limits<double>::max()
                                 : std::numeric_limits<double>::max();
     }
-    (void)end;
     return value == 0 ? 0 : value; // no "-0"
 }
 
 std::string PlainNumberText(double value) {
     if (!std::isfinite(value))
         throw failures::Overflow();
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    const double magnitude = std::fabs(value);
+    if (value == std::trunc(value) && magnitude < 1e15)
         return std::to_string(static_cast<long long>(value));
+
+    // The fifteen significant digits, rounded, as "d.dddddddddddddde±xx".
     char buffer[64];
     const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     (void)error; // 64 characters hold every double in this form
-    std::string text(buffer, end);
-    const auto e = text.find('e');
-    if (e != std::string::npos)
-        text[e] = 'E';
+    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+    const size_t e = scientific.find('e');
+    std::string digits;
+    for (const char c : scientific.substr(0, e))
+        if (IsDigit(c))
+            digits.push_back(c);
+    digits.erase(digits.find_last_not_of('0') + 1); // the value is not 0
+    int exponent = 0;
+    const std::string_view written = scientific.substr(e + 1);
+    std::from_chars(written.data() + (written[0] == '+' ? 1 : 0), written.data() + written.size(),
+                    exponent);
+
+    std::string text = value < 0 ? "-" : "";
+    // The form follows the value itself: a value just below 0.0001 whose digits round up to
+    // it is still written with an exponent, one just below 10^15 still without.
+    if (magnitude >= 1e15 || magnitude < 1e-4) {
+        text += digits[0];
+        if (digits.size() > 1)
+            text.append(".").append(digits, 1);
+        text.append("E").append(scientific.substr(e + 1));
+    } else if (exponent >= 0) {
+        const size_t whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() < whole)
+            digits.append(whole - digits.size(), '0');
+        text.append(digits, 0, whole);
+        if (digits.size() > whole)
+            text.append(".").append(digits, whole);
+    } else {
+        text.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
+    }
     return text;
 }
 

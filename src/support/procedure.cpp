@@ -21,7 +21,7 @@ Procedure::Outcome Procedure::Report(const ErrorInfo& failed, int32_t line) {
 // the user like Kestrova's own, so that nothing escapes a procedure unreported.
 ErrorInfo Procedure::FromStandard(const std::exception& other) {
     if (dynamic_cast<const std::bad_alloc*>(&other) != nullptr)
-        return Failure(7, "Out of memory").Info();
+        return failures::OutOfMemory().Info();
     return Failure(5, std::string("Invalid procedure call or argument: ") + other.what()).Info();
 }
 

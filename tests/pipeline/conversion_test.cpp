@@ -2,6 +2,7 @@
 
 #include "common/native_path.h"
 #include "common/scripted_box.h"
+#include "common/special_files.h"
 #include "common/temp_folder.h"
 #include "pipeline/job_text.h"
 #include "platform/file_system.h"
@@ -321,7 +322,10 @@ TEST_F(ConversionTest, AMissingJobListFolderStillStartsTheCompressor) {
 }
 
 TEST_F(ConversionTest, AnEmptyOrMissingConfigurationGivesAJobListWithoutIt) {
-    for (const std::string& configuration : {std::string(), temp / "none.vcf"}) {
+    std::vector<std::string> configurations = {std::string(), temp / "none.vcf"};
+    for (const std::string& special : testing::NoRegularFiles(temp.Path()))
+        configurations.push_back(special); // a pipe or a device is no configuration file
+    for (const std::string& configuration : configurations) {
         Job().VirtualDubConfiguration = configuration;
         Start();
         EXPECT_NE(JobList().find("\",\"\",0);\r\nVirtualDub.video.SetRange(400,0);"),

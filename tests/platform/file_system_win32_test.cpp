@@ -49,5 +49,32 @@ TEST(FileSystemWin32, HiddenAndSystemFilesAreNotSeen) {
         ::SetFileAttributesA((temp / name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST(FileSystemWin32, TheUsersSettingsFolderIsKestrovaInTheRoamingApplicationData) {
+    const std::string folder = UserSettingsFolder();
+    ASSERT_TRUE(folder.ends_with("\\Kestrova")) << folder;
+    const std::string roaming = folder.substr(0, folder.size() - 9);
+    EXPECT_TRUE(roaming.ends_with("\\AppData\\Roaming")) << folder;
+    EXPECT_TRUE(FolderOrFileExists(roaming)) << folder;
+}
+
+TEST(FileSystemWin32, AFolderTakesNewFilesWhenOneCanBeMadeThereAndNoneIsLeft) {
+    TempFolder temp;
+    testing::WriteBytes(temp / "file", "");
+    EXPECT_TRUE(FolderTakesNewFiles(temp.Path().string()));
+    EXPECT_FALSE(FolderTakesNewFiles(temp / "missing"));
+    EXPECT_FALSE(FolderTakesNewFiles(temp / "file"));
+    EXPECT_EQ(ListFiles(temp / "*"), std::vector<std::string>{"file"});
+}
+
+TEST(FileSystemWin32, MakeFoldersMakesEveryMissingLevel) {
+    TempFolder temp;
+    const std::string nested = temp / "a\\b\\c";
+    EXPECT_TRUE(MakeFolders(nested));
+    EXPECT_TRUE(MakeFolders(nested)); // already there
+    testing::WriteBytes(temp / "file", "");
+    EXPECT_FALSE(MakeFolders(temp / "file\\d"));
+    EXPECT_TRUE(FolderTakesNewFiles(nested));
+}
+
 } // namespace
 } // namespace kestrova::platform

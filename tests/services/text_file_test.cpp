@@ -8,7 +8,11 @@
 
 #include "common/hidden_file.h"
 #include "common/permissions.h"
+#include "common/special_files.h"
+#include "common/temp_folder.h"
+
 #include <filesystem>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -41,9 +45,24 @@ TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
     WriteBytes(hidden, "secret");
     testing::MakeHidden(hidden);
     fs::create_directory(temp.Path() / "folder");
-    for (const std::string& name : {std::string(), temp / "missing", temp / "folder", hidden})
+    std::vector<std::string> names = {std::string(), temp / "missing", temp / "folder", hidden};
+    for (const std::string& special : testing::NoRegularFiles(temp.Path()))
+        names.push_back(special); // neither waited on nor read without end
+    for (const std::string& name : names)
         EXPECT_EQ(ReadFile(name), "") << name;
     EXPECT_TRUE(box.Shown().empty());
+}
+
+TEST(ReadFile, AFileLargerThanMemoryIsAnOutOfMemoryFailure) {
+    TempFolder temp;
+    const std::string huge = temp / "huge.vcf";
+    if (!testing::MakeSparseFile(huge, uint64_t{1} << 42))
+        GTEST_SKIP() << "this file system holds no file of 4 TiB";
+    ScriptedBox box({Ignore});
+    EXPECT_EQ(ReadFile(huge), "");
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_NE(box.Shown()[0].text.find("'Out of memory' (7)"), std::string::npos);
+    EXPECT_NE(box.Shown()[0].text.find("procedure ReadFile"), std::string::npos);
 }
 
 TEST(ReadFile, AnUnreadableFileIsReportedAndAbortGivesTheEmptyText) {

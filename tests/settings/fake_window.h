@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/main_form_design.h"
 #include "settings/form_window.h"
 #include "support/error_info.h"
 
@@ -103,83 +104,12 @@ private:
 
 // The main window's controls in its own order, with the values it has when created.
 inline FakeWindow MainFormWindow() {
-    constexpr auto Text = ControlKind::TextBox;
-    constexpr auto Check = ControlKind::CheckBox;
-    constexpr auto Option = ControlKind::OptionButton;
-    constexpr auto Other = ControlKind::Other;
-    const std::vector<std::pair<const char*, ControlKind>> table = {
-        {"Frame7", Other},
-        {"frmEndOptions", Other},
-        {"OptionHibernate", Option},
-        {"OptionSuspend", Option},
-        {"OptionNothing", Option},
-        {"cckRunCompression", Check},
-        {"cckRunReindexing", Check},
-        {"cckRunDemultiplexing", Check},
-        {"cckSimulate", Check},
-        {"Frame5", Other},
-        {"txtProjectXPath", Text},
-        {"txtJavaPath", Text},
-        {"Label4", Other},
-        {"Label9", Other},
-        {"cmdSave", Other},
-        {"cmdLoad", Other},
-        {"CommonDialog1", Other},
-        {"Frame3", Other},
-        {"txtARInput", Text},
-        {"txtAROutput", Text},
-        {"Label18", Other},
-        {"Label17", Other},
-        {"Frame2", Other},
-        {"txtStopOffset", Text},
-        {"txtStartOffset", Text},
-        {"Label16", Other},
-        {"Label15", Other},
-        {"Frame1", Other},
-        {"txtRight", Text},
-        {"txtLeft", Text},
-        {"txtBottom", Text},
-        {"txtTop", Text},
-        {"Label12", Other},
-        {"Label11", Other},
-        {"Label14", Other},
-        {"Label13", Other},
-        {"cmdStart", Other},
-        {"Frame4", Other},
-        {"txtVOBFolder", Text},
-        {"txtTitle", Text},
-        {"txtOutputFolder", Text},
-        {"cmdBrowseOutputFolder", Other},
-        {"cmdBrowseVOBFolder", Other},
-        {"Label21", Other},
-        {"Label20", Other},
-        {"Label19", Other},
-        {"Frame6", Other},
-        {"optWav", Option},
-        {"optAC3_3", Option},
-        {"optAC3_2", Option},
-        {"optAC3", Option},
-        {"optMPA", Option},
-        {"txtVirtualDubFolder", Text},
-        {"txtVirtualDubConfiguration", Text},
-        {"cmdBrowseVirtualDubConfiguration", Other},
-        {"txtDGIndexPath", Text},
-        {"txtDGDecodePath", Text},
-        {"txtmpasourcePath", Text},
-        {"Label1", Other},
-        {"Label6", Other},
-        {"Label8", Other},
-        {"Label5", Other},
-        {"Label7", Other},
-        {"Label10", Other},
-    };
     std::vector<FakeControl> controls;
-    for (const auto& [name, kind] : table) {
+    for (const form::ControlDesign& design : form::MainFormDesign()) {
         FakeControl control;
-        control.info = {kind, name, std::nullopt};
-        const std::string text = name;
-        control.group = text.starts_with("Option") ? "frmEndOptions" : "Frame6";
-        control.selected = text == "OptionNothing" || text == "optMPA";
+        control.info = {form::WalkKind(design.kind), design.name, std::nullopt};
+        control.group = design.container ? design.container : "";
+        control.selected = design.selected;
         controls.push_back(control);
     }
     return FakeWindow("MainForm", std::move(controls));

@@ -186,7 +186,7 @@ TEST(LoadFormSettings, CheckBoxTakesTheRoundedLeadingNumber) {
     }
 }
 
-TEST(LoadFormSettings, RefusedCheckBoxValueEndsTheWalkThere) {
+TEST(LoadFormSettings, RefusedCheckBoxValueCostsOnlyItself) {
     const struct {
         const char* text;
         int32_t failure;
@@ -210,13 +210,30 @@ TEST(LoadFormSettings, RefusedCheckBoxValueEndsTheWalkThere) {
             ADD_FAILURE() << c.text << " was accepted";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Info().number, c.failure) << c.text;
+            EXPECT_TRUE(failure.Info().description.ends_with(": cckRunReindexing"))
+                << failure.Info().description;
         }
         EXPECT_TRUE(window["OptionHibernate"].selected) << c.text;
         EXPECT_EQ(window["cckRunCompression"].check, 1) << c.text;
         EXPECT_EQ(window["cckRunReindexing"].check, 0) << c.text;
-        EXPECT_EQ(window["cckRunDemultiplexing"].check, 0) << c.text;
-        EXPECT_EQ(window["txtTitle"].text, "") << c.text;
+        EXPECT_EQ(window["cckRunDemultiplexing"].check, 1) << c.text;
+        EXPECT_EQ(window["txtTitle"].text, "Film") << c.text;
     }
+}
+
+TEST(LoadFormSettings, SeveralRefusedValuesAreRaisedOnceByTheFirst) {
+    TempFolder temp;
+    WriteBytes(temp / "settings.ini", "[MainForm]\r\ncckRunCompression=7\r\ncckSimulate=99999\r\n"
+                                      "txtTitle=Film\r\n");
+    FakeWindow window = MainFormWindow();
+    try {
+        LoadFormSettings(window, temp / "settings.ini");
+        ADD_FAILURE() << "nothing was refused";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Info().number, 380);
+        EXPECT_EQ(failure.Info().description, "Invalid property value: cckRunCompression");
+    }
+    EXPECT_EQ(window["txtTitle"].text, "Film");
 }
 
 TEST(LoadFormSettings, OptionButtonIsSelectedByANumberOtherThanZero) {

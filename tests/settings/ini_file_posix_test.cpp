@@ -3,6 +3,7 @@
 #include "common/permissions.h"
 #include "common/temp_folder.h"
 #include "settings_files.h"
+#include "support/error_info.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
-
 
 TEST(SetIniValue, KeepsPermissionsAndLinks) {
     TempFolder temp;
@@ -57,11 +57,31 @@ TEST(SetIniValue, ReadOnlyAndUnreadableFilesStayAsTheyWere) {
             fs::remove(file);
             WriteBytes(file, "[S]\r\na=1\r\n");
             fs::permissions(file, perms);
-            SetIniValue("S", "a", "2", file);
+            try {
+                SetIniValue("S", "a", "2", file);
+                ADD_FAILURE() << "written with permissions " << static_cast<int>(perms);
+            } catch (const Failure& raised) {
+                EXPECT_EQ(raised.Info().description, "Permission denied: " + file);
+            }
             fs::permissions(file, fs::perms::owner_read);
             EXPECT_EQ(ReadBytes(file), "[S]\r\na=1\r\n");
             EXPECT_EQ(Listing(folder), std::vector<std::string>{"settings.ini"});
         }
+    });
+}
+
+TEST(SetIniValue, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    TempFolder temp;
+    testing::WherePermissionsBind(temp, [](const fs::path& folder) {
+        const std::string file = (folder / "settings.ini").string();
+        const std::string longer = "[S]\r\na=1\r\n[T]\r\nb=" + std::string(100, 'x') + "\r\n";
+        WriteBytes(file, longer);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        SetIniValue("S", "a", "2", file);
+        SetIniValue("T", "b", "short", file);
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(ReadBytes(file), "[S]\r\na=2\r\n[T]\r\nb=short\r\n");
+        EXPECT_EQ(Listing(folder), std::vector<std::string>{"settings.ini"});
     });
 }
 

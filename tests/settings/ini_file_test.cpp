@@ -3,6 +3,7 @@
 #include "common/temp_folder.h"
 #include "platform/file_system.h"
 #include "settings_files.h"
+#include "support/error_info.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,11 @@ using testing::Listing;
 using testing::Lookup;
 using testing::ReadBytes;
 using testing::TempFolder;
+using testing::Utf16File;
 using testing::WriteBytes;
 namespace fs = std::filesystem;
+
+constexpr bool kBigEndian = false;
 
 struct ReadCase {
     const char* name;
@@ -41,6 +45,19 @@ TEST(GetIniValue, ReadsAsTheWindowsProfileFunctionsDo) {
         {"blanks around the asked names", "[S]\r\nk=1\r\n", " S ", " k\t", "1"},
         {"blanks around the value", "[S]\r\nk= \t Film  \t\r\n", "S", "k", "Film"},
         {"blanks inside the value", "[S]\r\nk= a  b \r\n", "S", "k", "a  b"},
+        {"Ctrl-Z at the end", "[S]\r\nk=Film\x1A", "S", "k", "Film"},
+        {"Ctrl-Z around names and value",
+         "\x1A[\x1AS\x1A]\x1A\r\n\x1Ak\x1A=\x1A"
+         "1\x1A\r\n",
+         "S", "k", "1"},
+        {"Ctrl-Z after the last line", "[S]\r\nk=1\r\n\x1A", "S", "k", "1"},
+        {"vertical tab and form feed", "[S]\r\n\vk\f=\f\vFilm\v\f\r\n", "S", "k", "Film"},
+        {"Ctrl-Z inside the value",
+         "[S]\r\nk=a\x1A"
+         "b\r\n",
+         "S", "k",
+         "a\x1A"
+         "b"},
         {"double quotes", "[S]\r\nk=\"  Film  \"\r\n", "S", "k", "  Film  "},
         {"single quotes", "[S]\r\nk=' Film '\r\n", "S", "k", " Film "},
         {"quotes inside blanks", "[S]\r\nk=  \"a\"  \r\n", "S", "k", "a"},
@@ -99,6 +116,42 @@ TEST(GetIniValue, ReservedTextsAreComparedExactly) {
     for (const auto& c : cases) {
         WriteBytes(file, std::string("[S]\r\nk=") + c.stored + "\r\n");
         EXPECT_EQ(Lookup(file, "S", "k"), c.expected) << c.stored;
+    }
+}
+
+TEST(GetIniValue, ReadsTheEncodingItsFirstBytesDeclare) {
+    const std::optional<std::string> absent;
+    const ReadCase cases[] = {
+        {"UTF-8 mark", "\xEF\xBB\xBF[S]\r\nk=C:\\Vid\xC3\xA9os\r\n", "S", "k", "C:\\Vidéos"},
+        {"UTF-8 mark, names beyond ASCII", "\xEF\xBB\xBF[Sé]\r\nké=1\r\n", "Sé", "ké", "1"},
+        {"UTF-8 mark alone", "\xEF\xBB\xBF", "S", "k", absent},
+        {"UTF-8 mark, a byte that is no UTF-8", "\xEF\xBB\xBF[S]\r\nk=a\xE9z\r\n", "S", "k",
+         "a\uFFFDz"},
+        {"UTF-8 mark not at the start", "[S]\r\n\xEF\xBB\xBFk=1\r\n", "S", "k", absent},
+        {"UTF-16", Utf16File(u"[S]\r\nk=Café\r\n"), "S", "k", "Café"},
+        {"UTF-16, names beyond ASCII", Utf16File(u"[Sé]\r\nké=日本\r\n"), "Sé", "ké", "日本"},
+        {"UTF-16 beyond the basic plane", Utf16File(u"[S]\r\nk=\U0001D11E\r\n"), "S", "k",
+         "\U0001D11E"},
+        {"UTF-16 lone surrogate",
+         Utf16File(u"[S]\r\nk=a\xD800"
+                   u"b\r\n"),
+         "S", "k",
+         "a\uFFFD"
+         "b"},
+        {"UTF-16 blanks, quotes and Ctrl-Z", Utf16File(u"[S]\r\nk = \" x \"\x1A\r\n"), "S", "k",
+         " x "},
+        {"UTF-16 LF line ends", Utf16File(u"[T]\nk=0\n[S]\nk=1"), "S", "k", "1"},
+        {"UTF-16 of odd length", Utf16File(u"[S]\r\nk=v\r\n") + "\x41", "S", "k", "v"},
+        {"UTF-16 big-endian", Utf16File(u"[S]\r\nk=Café\r\n", kBigEndian), "S", "k", "Café"},
+        {"UTF-16 mark alone", Utf16File(u""), "S", "k", absent},
+        {"UTF-16 without a mark is 8-bit text", Utf16File(u"[S]\r\nk=v\r\n").substr(2), "S", "k",
+         absent},
+    };
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    for (const ReadCase& c : cases) {
+        WriteBytes(file, c.file);
+        EXPECT_EQ(Lookup(file, c.section, c.key), c.expected) << c.name;
     }
 }
 
@@ -182,6 +235,12 @@ TEST(SetIniValue, EveryValueComesBackAsWritten) {
         {"a=b", "k=a=b"},
         {"=", "k=="},
         {";no comment", "k=;no comment"},
+        {"\x1A"
+         "end",
+         "k=\"\x1A"
+         "end\""},
+        {"end\x1A", "k=\"end\x1A\""},
+        {"\vtab", "k=\"\vtab\""},
         {"[S]", "k=[S]"},
         {"#&# empty #&#", "k=#&# empty #&#"},
         {"Überspielen", "k=Überspielen"},
@@ -198,6 +257,44 @@ TEST(SetIniValue, EveryValueComesBackAsWritten) {
         EXPECT_EQ(ReadBytes(file), "[S]\r\nj=0\r\n" + platform::ToSystemText(c.line) + "\r\n")
             << c.value;
         EXPECT_EQ(Lookup(file, "S", "k"), c.value) << c.value;
+    }
+}
+
+TEST(SetIniValue, WritesInTheFilesOwnEncoding) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const WriteCase cases[] = {
+        {"UTF-8 mark", mark + "[S]\r\nk=old\r\n", "S", "k", "C:\\Vidéos",
+         mark + "[S]\r\nk=C:\\Vid\xC3\xA9os\r\n"},
+        {"UTF-8 mark, new key and section", mark + "[T]\nj=1\n", "Sé", "ké", "Café",
+         mark + "[T]\nj=1\n[Sé]\nké=Caf\xC3\xA9\n"},
+        {"UTF-8 mark alone", mark, "S", "k", "1", mark + "[S]\r\nk=1\r\n"},
+        {"UTF-16", Utf16File(u"[S]\r\nk=old\r\nj=2\r\n"), "S", "k", "Café",
+         Utf16File(u"[S]\r\nk=Café\r\nj=2\r\n")},
+        {"UTF-16, new key", Utf16File(u"[S]\nj=2\n"), "S", "k", "日本",
+         Utf16File(u"[S]\nj=2\nk=日本\n")},
+        {"UTF-16, new section", Utf16File(u"[T]\r\nj=2"), "S", "k", "\U0001D11E",
+         Utf16File(u"[T]\r\nj=2\r\n[S]\r\nk=\U0001D11E\r\n")},
+        {"UTF-16 mark alone", Utf16File(u""), "S", "k", "1", Utf16File(u"[S]\r\nk=1\r\n")},
+        {"UTF-16, blanks kept by quotes", Utf16File(u"[S]\r\nk=1\r\n"), "S", "k", " x ",
+         Utf16File(u"[S]\r\nk=\" x \"\r\n")},
+        {"UTF-16, empty value", Utf16File(u"[S]\r\nk=1\r\n"), "S", "k", "",
+         Utf16File(u"[S]\r\nk=#&# Empty #&#\r\n")},
+        {"UTF-16, other characters untouched", Utf16File(u"\xD800[T]\r\nk=\xDC00\r\n[S]\r\n"), "S",
+         "k", "1", Utf16File(u"\xD800[T]\r\nk=\xDC00\r\n[S]\r\nk=1\r\n")},
+        {"UTF-16, odd byte kept", Utf16File(u"[S]\r\nk=1\r\n") + "\x41", "S", "k", "2",
+         Utf16File(u"[S]\r\nk=2\r\n") + "\x41"},
+        {"UTF-16 big-endian", Utf16File(u"[S]\r\nk=1\r\n", kBigEndian), "S", "k", "Café",
+         Utf16File(u"[S]\r\nk=Café\r\n", kBigEndian)},
+    };
+    TempFolder temp;
+    const std::string file = temp / "settings.ini";
+    for (const WriteCase& c : cases) {
+        fs::remove(file);
+        if (c.before)
+            WriteBytes(file, *c.before);
+        SetIniValue(c.section, c.key, c.value, file);
+        EXPECT_EQ(ReadBytes(file), c.after) << c.name;
+        EXPECT_EQ(Lookup(file, c.section, c.key), c.value) << c.name;
     }
 }
 
@@ -226,14 +323,27 @@ TEST(SetIniValue, RewritingTheSameValueLeavesTheFileAsItWas) {
     EXPECT_EQ(fs::last_write_time(file), stamp);
 }
 
-TEST(SetIniValue, WriteThatCannotBeMadeChangesNothing) {
+TEST(SetIniValue, WriteThatCannotBeMadeChangesNothingAndIsRaisedNamingTheFile) {
     TempFolder temp;
     WriteBytes(temp / "file.ini", "[S]\r\na=1\r\n");
     fs::create_directory(temp / "folder.ini");
-    const std::string names[] = {temp / "missing/x.ini", temp / "file.ini/x.ini",
-                                 temp / "folder.ini"};
-    for (const std::string& name : names) {
-        SetIniValue("S", "a", "2", name);
+    const struct {
+        std::string name;
+        int32_t failure;
+    } cases[] = {
+        {temp / "missing/x.ini", 76},
+        {temp / "file.ini/x.ini", 76},
+        {temp / "folder.ini", 75},
+    };
+    for (const auto& [name, failure] : cases) {
+        try {
+            SetIniValue("S", "a", "2", name);
+            ADD_FAILURE() << name << " was written";
+        } catch (const Failure& raised) {
+            EXPECT_EQ(raised.Info().number, failure) << name;
+            EXPECT_TRUE(raised.Info().description.ends_with(": " + name))
+                << raised.Info().description;
+        }
         EXPECT_EQ(Listing(temp.Path()), (std::vector<std::string>{"file.ini", "folder.ini"}))
             << name;
         EXPECT_EQ(ReadBytes(temp / "file.ini"), "[S]\r\na=1\r\n") << name;

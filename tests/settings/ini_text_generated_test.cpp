@@ -24,7 +24,7 @@ const std::vector<std::string> kPieces = {
     " ",    "\t",   "\r",
     "\n",   "\r\n", "\xEF\xBB\xBF",
     "\xFF", "\0",   "#&# Empty #&#",
-    "é",
+    "é",    "\x1A", "\v",
 };
 
 std::string Generated(std::mt19937& random, size_t pieces) {
@@ -54,30 +54,49 @@ bool Same(std::string a, std::string b) {
     return canonical(std::move(a)) == canonical(std::move(b));
 }
 
+// The same text in code units of another width, each byte becoming the unit of its value.
+template <class Char> std::basic_string<Char> Widened(const std::string& text) {
+    std::basic_string<Char> widened;
+    for (const char c : text)
+        widened.push_back(static_cast<Char>(static_cast<unsigned char>(c)));
+    return widened;
+}
+
 // On any text: a write gives its value back, leaves every other key's lookup as it was, and
 // a second equal write changes nothing.
-TEST(IniTextGenerated, WritesKeepEveryOtherKeyOnAnyText) {
-    std::mt19937 random(20240607);
-    for (int round = 0; round < 20000; ++round) {
-        const std::string text = Generated(random, random() % 40);
-        const std::string& section = kSections[random() % kSections.size()];
-        const std::string& key = kKeys[random() % 3 == 0 ? 4 : random() % 4];
-        const std::string value = Generated(random, random() % 6);
+template <class Char> void CheckWritesKeepEveryOtherKey(unsigned seed, int rounds) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+        const auto text = Widened<Char>(Generated(random, random() % 40));
+        const std::string& sectionName = kSections[random() % kSections.size()];
+        const std::string& keyName = kKeys[random() % 3 == 0 ? 4 : random() % 4];
+        const auto section = Widened<Char>(sectionName);
+        const auto key = Widened<Char>(keyName);
+        const auto value = Widened<Char>(Generated(random, random() % 6));
 
-        const std::string written = WithValue(text, section, key, value);
-        ASSERT_EQ(FindValue(written, section, key), std::string(FirstLine(value)))
+        const auto written = WithValue(text, section, key, value);
+        ASSERT_EQ(FindValue(written, section, key), std::basic_string<Char>(FirstLine(value)))
             << "round " << round;
         ASSERT_EQ(WithValue(written, section, key, value), written) << "round " << round;
         for (const std::string& otherSection : kSections) {
             for (const std::string& otherKey : kKeys) {
-                if (Same(otherSection, section) && Same(otherKey, key))
+                if (Same(otherSection, sectionName) && Same(otherKey, keyName))
                     continue;
-                ASSERT_EQ(FindValue(written, otherSection, otherKey),
-                          FindValue(text, otherSection, otherKey))
+                const auto s = Widened<Char>(otherSection);
+                const auto k = Widened<Char>(otherKey);
+                ASSERT_EQ(FindValue(written, s, k), FindValue(text, s, k))
                     << "round " << round << ": [" << otherSection << "] " << otherKey;
             }
         }
     }
+}
+
+TEST(IniTextGenerated, WritesKeepEveryOtherKeyOnAnyText) {
+    CheckWritesKeepEveryOtherKey<char>(20240607, 20000);
+}
+
+TEST(IniTextGenerated, WritesKeepEveryOtherKeyOnAnyUtf16Text) {
+    CheckWritesKeepEveryOtherKey<char16_t>(20250118, 5000);
 }
 
 TEST(IniTextGenerated, AnyBytesAreReadWithoutHarm) {

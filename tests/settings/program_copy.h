@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace kestrova::testing {
 // The default settings file lies beside the running program, and tests write nowhere but in
 // temporary folders. So a test about it runs twice: the test program copies itself into a
 // temporary folder and starts the copy on just this test; there, the program's folder is
-// that temporary folder and the scenario runs for real.
+// that temporary folder and the scenario runs for real. The user's settings folder of the
+// copy lies in that temporary folder too, should the scenario ever reach it.
 class BesideProgramCopy {
 public:
     // True inside the copy: the scenario runs here.
@@ -48,9 +50,17 @@ public:
         posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
         std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                                    const_cast<char*>(filter.c_str()), nullptr};
+        std::vector<std::string> variables = {"XDG_CONFIG_HOME=" + (folder / "config")};
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (!std::string_view(*variable).starts_with("XDG_CONFIG_HOME="))
+                variables.emplace_back(*variable);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
         pid_t child = 0;
-        const int spawned =
-            posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(),
+                                        environment.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(spawned, 0) << "the copy of the test program did not start";
         int status = 0;

@@ -1,6 +1,7 @@
 #include "settings/settings_commands.h"
 
 #include "common/scripted_box.h"
+#include "common/special_files.h"
 #include "common/temp_folder.h"
 #include "fake_window.h"
 #include "settings_files.h"
@@ -173,6 +174,71 @@ TEST(SettingsCommands, LoadOfAnOlderFileChangesOnlyItsKeys) {
     }
 }
 
+TEST(SettingsCommands, LoadOfWhatIsNoRegularFileDoesNothing) {
+    TempFolder temp;
+    for (const std::string& name : testing::NoRegularFiles(temp.Path())) {
+        FakeWindow window = MainFormWindow();
+        window["txtTitle"].text = "Typed";
+        FakeDialog dialog;
+        dialog.answers = {name};
+        ScriptedBox box;
+        cmdLoad_Click(window, dialog);
+        EXPECT_EQ(window.Walks(), 0) << name;
+        EXPECT_EQ(window["txtTitle"].text, "Typed") << name;
+        EXPECT_TRUE(box.Shown().empty()) << name;
+    }
+}
+
+TEST(SettingsCommands, LoadOfAFileLargerThanMemoryIsReportedOnce) {
+    TempFolder temp;
+    const std::string huge = temp / "huge.ini";
+    if (!testing::MakeSparseFile(huge, uint64_t{1} << 42))
+        GTEST_SKIP() << "this file system holds no file of 4 TiB";
+    FakeWindow window = MainFormWindow();
+    FakeDialog dialog;
+    dialog.answers = {huge};
+    ScriptedBox box({Ignore});
+    cmdLoad_Click(window, dialog);
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text, ::testing::HasSubstr("'Out of memory' (7)"));
+    EXPECT_THAT(box.Shown()[0].text, ::testing::HasSubstr("procedure cmdLoad_Click"));
+}
+
+TEST(SettingsCommands, ASaveThatCannotBeWrittenIsReportedOnceAndRetryStoresAgain) {
+    TempFolder temp;
+    const std::string file = temp / "missing/film.ini";
+    FakeWindow window = MainFormWindow();
+    window["txtTitle"].text = "Film";
+    FakeDialog dialog;
+    dialog.answers = {file};
+    std::vector<std::string> shown;
+    AutoErrorHandler::ScopedMessageBox user([&](const AutoErrorHandler::BoxRequest& request) {
+        shown.push_back(request.text);
+        std::filesystem::create_directory(temp.Path() / "missing"); // the user mends it
+        return static_cast<int32_t>(Retry);
+    });
+    cmdSave_Click(window, dialog);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_THAT(shown[0], ::testing::HasSubstr("'Path not found: " + file + "' (76)"));
+    EXPECT_THAT(shown[0], ::testing::HasSubstr("procedure cmdSave_Click"));
+    EXPECT_EQ(window.Walks(), 2);
+    EXPECT_THAT(ReadBytes(file), ::testing::HasSubstr("txtTitle=Film\r\n"));
+    EXPECT_THAT(ReadBytes(file), ::testing::EndsWith("txtmpasourcePath=#&# Empty #&#\r\n"));
+}
+
+TEST(SettingsCommands, ASaveThatCannotBeWrittenGoesOnAfterIgnoreOrAbort) {
+    for (const int32_t answer : {Ignore, Abort}) {
+        TempFolder temp;
+        FakeWindow window = MainFormWindow();
+        FakeDialog dialog;
+        dialog.answers = {temp / "missing/film.ini"};
+        ScriptedBox box({answer});
+        cmdSave_Click(window, dialog);
+        EXPECT_EQ(box.Shown().size(), 1u) << answer; // once for the whole walk
+        EXPECT_EQ(Listing(temp.Path()), std::vector<std::string>{}) << answer;
+    }
+}
+
 TEST(SettingsCommands, EachHandlerReportsUnderItsOwnName) {
     const struct {
         const char* procedure;
@@ -225,10 +291,12 @@ TEST(SettingsCommands, FailureInTheWalkIsAFailureOfTheStatementThatStartedIt) {
         cmdLoad_Click(window, dialog);
         EXPECT_EQ(box.Shown().size(), c.boxes) << c.name;
         EXPECT_EQ(window.Walks(), c.walks) << c.name;
-        EXPECT_THAT(box.Shown().at(0).text, ::testing::HasSubstr("'Invalid property value' (380)"));
+        EXPECT_THAT(box.Shown().at(0).text,
+                    ::testing::HasSubstr("'Invalid property value: cckRunReindexing' (380)"));
         EXPECT_TRUE(window["OptionHibernate"].selected) << c.name;
         EXPECT_EQ(window["cckRunCompression"].check, 1) << c.name;
-        EXPECT_EQ(window["txtTitle"].text, "") << c.name;
+        EXPECT_EQ(window["cckRunReindexing"].check, 0) << c.name;
+        EXPECT_EQ(window["txtTitle"].text, "Film") << c.name; // restored before the box
     }
 }
 

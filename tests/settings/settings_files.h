@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova::testing {
@@ -25,6 +26,19 @@ inline std::optional<std::string> Lookup(const std::string& file, const std::str
         return std::nullopt;
     }
     return value;
+}
+
+// The bytes of a file that holds text in UTF-16 after its byte-order mark, as Notepad saves
+// "Unicode" (little-endian) and "Unicode big endian".
+inline std::string Utf16File(std::u16string_view text, bool littleEndian = true) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes.push_back(littleEndian ? low : high);
+        bytes.push_back(littleEndian ? high : low);
+    }
+    return bytes;
 }
 
 // The names in a folder, sorted.

@@ -58,13 +58,27 @@ TEST(LeadingNumber, ReadsTheLeadingDecimalNumber) {
         EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
-TEST(LeadingNumber, HugeValuesAreHeldAtTheLargestDouble) {
+TEST(LeadingNumber, BeyondTheRangeOfADoubleByItsValueHowEverWritten) {
     constexpr double kMax = std::numeric_limits<double>::max();
-    EXPECT_EQ(LeadingNumber("1E999"), kMax);
-    EXPECT_EQ(LeadingNumber("-1E999"), -kMax);
-    EXPECT_EQ(LeadingNumber(std::string(400, '9')), kMax);
-    EXPECT_EQ(LeadingNumber("&H" + std::string(300, 'F')), kMax);
-    EXPECT_EQ(LeadingNumber("1" + std::string(5000, '0') + "E-4990"), 1e10);
+    const ReadCase cases[] = {
+        {"1E999", kMax},
+        {"-1E999", -kMax},
+        {std::string(400, '9'), kMax},
+        {"&H" + std::string(300, 'F'), kMax},
+        {"1" + std::string(310, '0') + "E-1", kMax}, // 1E+309 with an exponent below 0
+        {"-1" + std::string(310, '0') + "D-1", -kMax},
+        {"0." + std::string(323, '0') + "1", 0}, // 1E-324 without an exponent
+        {"-0." + std::string(323, '0') + "1", 0},
+        {"0." + std::string(400, '0') + "1E+500", 1e99},
+        {"1" + std::string(5000, '0') + "E-4990", 1e10},
+        {"1E-310", 1e-310}, // a double, if not a normal one
+        {"1E99999999999999999999999", kMax},
+        {"1E-99999999999999999999999", 0},
+        {"0" + std::string(400, '0') + ".5E1", 5},
+        {"0.0E99999", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text.substr(0, 40) << '"';
 }
 
 TEST(LeadingNumber, NeverFailsOnGeneratedText) {
@@ -91,9 +105,15 @@ TEST(PlainNumberText, WritesNumbersForOtherPrograms) {
         {2.5, "2.5"},
         {400.4, "400.4"},
         {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {std::nextafter(0.0001, 0), "1E-04"}, // its digits round up to 0.0001
+        {9.9999999999999995E-05, "1E-04"},
+        {-std::nextafter(0.0001, 0), "-1E-04"},
         {0.00001, "1E-05"},
         {1e15, "1E+15"},
         {999999999999999, "999999999999999"},
+        {std::nextafter(1e15, 0), "1000000000000000"}, // below 10^15, so without an exponent
+        {123456789012345.6, "123456789012346"},
         {-1e15, "-1E+15"},
         {1.5e20, "1.5E+20"},
         {1.0 / 3, "0.333333333333333"},

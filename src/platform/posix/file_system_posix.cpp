@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ bool IsNormalFile(const std::string& path) {
 
 bool FileExists(const std::string& path) {
     struct stat info {};
-    return StatOf(path, info) && !S_ISDIR(info.st_mode);
+    return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
 bool WrittenSince(const std::string& path, std::chrono::system_clock::time_point moment) {
@@ -71,6 +72,14 @@ uint64_t FileLength(const std::string& path) {
     if (!StatOf(path, info))
         throw failures::FromErrno(errno, path);
     return static_cast<uint64_t>(info.st_size);
+}
+
+bool MemoryHolds(uint64_t bytes) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return true; // unknown: the allocation itself decides
+    return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
@@ -110,6 +119,45 @@ std::string ProgramFolder() {
     buffer.resize(static_cast<size_t>(length));
     const size_t slash = buffer.rfind('/');
     return slash == 0 ? "/" : buffer.substr(0, slash);
+}
+
+bool FolderTakesNewFiles(const std::string& folder) {
+    struct stat info {};
+    return StatOf(folder, info) && S_ISDIR(info.st_mode) &&
+           ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string UserSettingsFolder() {
+    std::string base;
+    if (const char* configuration = std::getenv("XDG_CONFIG_HOME");
+        configuration != nullptr && configuration[0] == '/') {
+        base = configuration;
+    } else {
+        const char* home = std::getenv("HOME");
+        const passwd* user = home != nullptr && home[0] != '\0' ? nullptr : ::getpwuid(::getuid());
+        if (user != nullptr)
+            home = user->pw_dir;
+        if (home == nullptr || home[0] == '\0')
+            return {};
+        base = std::string(home) + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return (base == "/" ? "" : base) + "/kestrova";
+}
+
+bool MakeFolders(const std::string& path) {
+    if (path.empty())
+        return false;
+    size_t slash = 0;
+    do {
+        slash = path.find('/', slash + 1);
+        // Settings are the user's own business: the folders are made for the user alone.
+        if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    } while (slash != std::string::npos);
+    struct stat info {};
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern) {

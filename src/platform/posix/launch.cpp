@@ -99,7 +99,11 @@ std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmd
                      file.c_str());
         return std::nullopt;
     }
-    const std::string launcher = ProgramFolder() + '/' + kWineLauncher;
+    // Beside the program in a build or a copy of it; among the program's own files when
+    // installed, where the folder of programs holds programs of this system only.
+    std::string launcher = ProgramFolder() + '/' + kWineLauncher;
+    if (!IsRegularFile(launcher))
+        launcher = ProgramFolder() + "/../lib/kestrova/" + kWineLauncher;
     if (!IsRegularFile(launcher)) {
         std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
                      file.c_str(), launcher.c_str());

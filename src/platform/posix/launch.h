@@ -19,8 +19,8 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
-// The name of the Windows program, beside the running program, through which Wine starts
-// Windows programs.
+// The name of the Windows program through which Wine starts Windows programs: beside the
+// running program, or in lib/kestrova beside the folder that holds it once installed.
 inline constexpr const char* kWineLauncher = "kestrova_wine_launcher.exe";
 
 } // namespace kestrova::platform

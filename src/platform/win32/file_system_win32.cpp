@@ -1,14 +1,20 @@
 #include "platform/file_system.h"
 
+#include "platform/temporary_names.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
 #include <cstdio>
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 namespace kestrova::platform {
 namespace {
 
+using win32::FromLastError;
 using win32::Utf8;
 using win32::Wide;
 
@@ -20,24 +26,14 @@ DWORD AttributesOf(const std::string& path) {
     return ::GetFileAttributesW(Wide(path).c_str());
 }
 
-Failure FromLastError(DWORD error, const std::string& path) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return failures::PathNotFound(path);
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return failures::FileAlreadyExists(path);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-        return failures::PermissionDenied(path);
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-        return failures::BadFileName(path);
-    default:
-        return failures::PathFileAccess(path);
-    }
+// Devices answer the plain attribute query as files do ("NUL", "CON", C:\x\COM1); the
+// extended one, which wants a file system's entry, fails for them.
+DWORD FileAttributesOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
+        return INVALID_FILE_ATTRIBUTES;
+    constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+    return (data.dwFileAttributes & kNoFile) == 0 ? data.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
@@ -52,14 +48,12 @@ bool FolderOrFileExists(const std::string& path) {
 }
 
 bool IsNormalFile(const std::string& path) {
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (kUnseen | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    const DWORD attributes = FileAttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kUnseen) == 0;
 }
 
 bool FileExists(const std::string& path) {
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return FileAttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool WrittenSince(const std::string& path, std::chrono::system_clock::time_point moment) {
@@ -84,6 +78,14 @@ uint64_t FileLength(const std::string& path) {
     if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data))
         throw FromLastError(::GetLastError(), path);
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool MemoryHolds(uint64_t bytes) {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status))
+        return true; // unknown: the allocation itself decides
+    return bytes < status.ullTotalPhys;
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
@@ -138,6 +140,42 @@ std::string ProgramFolder() {
         buffer.resize(buffer.size() * 2);
     }
     return Utf8(buffer.substr(0, buffer.rfind(L'\\')));
+}
+
+bool FolderTakesNewFiles(const std::string& folder) {
+    const DWORD attributes = AttributesOf(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return false;
+    // Access rights on Windows are more than any attribute tells: a file is made to see, one
+    // that the system removes as soon as it is closed, also when the process is killed.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring probe = Wide(WholeFile::TemporaryName(folder + "\\Kestrova.probe",
+                                                                 ::GetCurrentProcessId(), attempt));
+        const HANDLE file =
+            ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+std::string UserSettingsFolder() {
+    PWSTR roaming = nullptr;
+    const bool known =
+        SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
+    const std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
+    ::CoTaskMemFree(roaming);
+    return folder;
+}
+
+bool MakeFolders(const std::string& path) {
+    const int made = ::SHCreateDirectoryExW(nullptr, Wide(path).c_str(), nullptr);
+    return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS;
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern) {

@@ -8,6 +8,9 @@ namespace kestrova::platform {
 
 struct Process::Handles {
     PROCESS_INFORMATION information{};
+    // Holds the program and every program it starts, so that termination reaches them all;
+    // null when the system refused to put the program into it.
+    HANDLE job = nullptr;
 };
 
 Process::Process() = default;
@@ -25,12 +28,24 @@ bool Process::Start(const std::string& cmdline) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION information{};
-    ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS, nullptr,
-                     nullptr, &startup, &information);
+    // Started suspended, so that it cannot start a program of its own before it is in the job.
+    ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+                     NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                     &information);
     if (information.hProcess == nullptr)
         return false;
     handles_ = std::make_unique<Handles>();
     handles_->information = information;
+    // Where the system refuses the job (Windows before 8 puts no job inside another, and
+    // Kestrova itself may have been started in one), only the program itself can be
+    // terminated.
+    handles_->job = ::CreateJobObjectW(nullptr, nullptr);
+    if (handles_->job != nullptr &&
+        !::AssignProcessToJobObject(handles_->job, information.hProcess)) {
+        ::CloseHandle(handles_->job);
+        handles_->job = nullptr;
+    }
+    ::ResumeThread(information.hThread);
     return true;
 }
 
@@ -48,13 +63,19 @@ int16_t Process::Poll() {
 }
 
 void Process::Terminate() {
-    if (handles_)
-        ::TerminateProcess(handles_->information.hProcess, 0);
+    if (!handles_)
+        return;
+    if (handles_->job != nullptr)
+        ::TerminateJobObject(handles_->job, 0);
+    ::TerminateProcess(handles_->information.hProcess, 0);
 }
 
 void Process::Release() {
     if (!handles_)
         return;
+    // Closing the job leaves the programs in it running.
+    if (handles_->job != nullptr)
+        ::CloseHandle(handles_->job);
     ::CloseHandle(handles_->information.hProcess);
     ::CloseHandle(handles_->information.hThread);
     handles_.reset();

@@ -1,14 +1,22 @@
 #include "platform/whole_file.h"
 
+#include "platform/file_system.h"
+#include "platform/temporary_names.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/wide_text.h"
+#include "support/error_info.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <windows.h>
 
 namespace kestrova::WholeFile {
 namespace {
 
+using platform::win32::FromLastError;
+using platform::win32::Utf8;
 using platform::win32::Wide;
 
 class Handle {
@@ -41,14 +49,55 @@ bool WriteAll(HANDLE file, std::string_view text) {
     return true;
 }
 
+// Creates a new file beside target under a name of its own.
+HANDLE CreateBeside(const std::string& target, std::wstring& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = Wide(TemporaryName(target, ::GetCurrentProcessId(), attempt));
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// A process that has ended but whose handles are still open elsewhere counts as gone; one
+// that may not be opened, as there.
+bool ProcessRuns(uint64_t id) {
+    if (id > MAXDWORD)
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
+
+// Writes over the file itself, for a folder where no new file can be made: a kill in the
+// middle leaves the file cut, which is still better than a store that never happens.
+void WriteInPlace(const std::wstring& target, const std::string& path, std::string_view text) {
+    Handle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool written = file.Valid() && WriteAll(file.Get(), text) && ::SetEndOfFile(file.Get());
+    const DWORD error = ::GetLastError();
+    written = file.Close() && written;
+    if (!written)
+        throw FromLastError(error, path);
+}
+
 } // namespace
 
 std::optional<std::string> Read(const std::string& path) {
     Handle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
+    LARGE_INTEGER size{};
+    if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK ||
+        !::GetFileSizeEx(file.Get(), &size))
         return std::nullopt;
+    if (!platform::MemoryHolds(static_cast<uint64_t>(size.QuadPart)))
+        throw failures::OutOfMemory();
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -64,24 +113,51 @@ std::optional<std::string> Read(const std::string& path) {
 void Replace(const std::string& path, std::string_view text) {
     const std::wstring target = Wide(path);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-        return;
-    const std::wstring temporary =
-        target + L"." + std::to_wstring(::GetCurrentProcessId()) + L".tmp";
-    Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
-        return;
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        throw failures::PathFileAccess(path);
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw failures::PermissionDenied(path);
+    std::wstring temporary;
+    Handle file(CreateBeside(path, temporary));
+    if (!file.Valid()) {
+        // A folder that takes no new file may still hold a file that may be written.
+        const DWORD error = ::GetLastError();
+        if (exists && error == ERROR_ACCESS_DENIED)
+            return WriteInPlace(target, path, text);
+        throw FromLastError(error, path);
+    }
     bool written = WriteAll(file.Get(), text);
     written = file.Close() && written;
     // Replacing by a move keeps a crash from leaving half a file behind; the old file's
     // attributes go over to the new one.
-    if (written && attributes != INVALID_FILE_ATTRIBUTES)
+    if (written && exists)
         ::SetFileAttributesW(temporary.c_str(), attributes);
     if (!written || !::MoveFileExW(temporary.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
         ::DeleteFileW(temporary.c_str());
+        throw FromLastError(error, path);
+    }
+}
+
+void RemoveLeftovers(const std::string& path) {
+    const size_t separator = path.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
+    const std::string base = separator == std::string::npos ? path : path.substr(separator + 1);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(Wide(path + ".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = Utf8(found.cFileName);
+        const std::optional<uint64_t> maker = TemporaryMaker(name, base);
+        const bool plainFile = (found.dwFileAttributes &
+                                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        if (maker && plainFile && !ProcessRuns(*maker))
+            ::DeleteFileW(Wide(folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 } // namespace kestrova::WholeFile

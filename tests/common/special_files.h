@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/native_path.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <winioctl.h>
+#else
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+namespace kestrova::testing {
+
+// Names at which something stands that is no regular file, and which a reader that took it
+// for one would wait on for ever or read without end: on POSIX a pipe and a socket made in
+// folder, and devices; on Windows devices, which answer to their names in every folder.
+inline std::vector<std::string> NoRegularFiles(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    return {"NUL", In(folder.string(), "NUL"), "CON", In(folder.string(), "COM1")};
+#else
+    const std::string pipe = (folder / "pipe.ini").string();
+    ::mkfifo(pipe.c_str(), 0600);
+    const std::string socket = (folder / "socket.ini").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(listener); // the socket's file stays
+    return {pipe, socket, "/dev/zero", "/dev/null"};
+#endif
+}
+
+// Makes path a file of that many bytes that takes no room on disk (all of them zero); false
+// when the file system cannot hold it.
+inline bool MakeSparseFile(const std::string& path, uint64_t bytes) {
+#ifdef _WIN32
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD returned = 0;
+    ::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(bytes);
+    const bool made = ::SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+    ::CloseHandle(file);
+    return made;
+#else
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool made = file >= 0 && ::ftruncate(file, static_cast<off_t>(bytes)) == 0;
+    if (file >= 0)
+        ::close(file);
+    return made;
+#endif
+}
+
+} // namespace kestrova::testing
