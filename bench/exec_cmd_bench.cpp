@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ double Milliseconds(Clock::duration duration) {
 double CpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -97,10 +100,21 @@ void MeasureWaitingCpu() {
                 cpu * 1000, 100 * cpu / wall);
 }
 
-} // namespace
-
-int main() {
+int Measure() {
     MeasureThreeTools();
     MeasureWaitingCpu();
     return 0;
+}
+
+} // namespace
+
+// A failure of the machine (no temporary folder, no stand-in) ends the measurement with
+// its reason.
+int main() {
+    try {
+        return Measure();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
 }

@@ -29,7 +29,8 @@ int main() {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("configuration %.1f MB, job list %.1f MB: built and patched in %.1f ms, "
                 "peak memory %.1f MB\n",
-                configuration.size() / 1048576.0, job.size() / 1048576.0,
+                static_cast<double>(configuration.size()) / 1048576.0,
+                static_cast<double>(job.size()) / 1048576.0,
                 std::chrono::duration<double, std::milli>(elapsed).count(),
-                usage.ru_maxrss / 1024.0);
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
 }

@@ -45,7 +45,7 @@ public:
             texts_[i] =
                 "/home/user/videos/title " + std::to_string(round) + "/" + std::to_string(i);
             checks_[i] = static_cast<CheckValue>(round % 3);
-            selected_[i] = (round + i) % 2 == 0;
+            selected_[i] = (static_cast<size_t>(round) + i) % 2 == 0;
         }
     }
 

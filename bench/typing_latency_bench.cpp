@@ -23,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
@@ -86,7 +87,8 @@ void Print(const char* what, std::vector<double> delays) {
         return;
     }
     auto at = [&](double share) {
-        return delays[std::min(delays.size() - 1, static_cast<size_t>(share * delays.size()))];
+        return delays[std::min(delays.size() - 1,
+                               static_cast<size_t>(share * static_cast<double>(delays.size())))];
     };
     std::printf("%-22s keys %3zu  min %6.2f  median %6.2f  p90 %6.2f  p99 %6.2f  max %6.2f ms\n",
                 what, delays.size(), delays.front(), at(0.5), at(0.9), at(0.99), delays.back());
@@ -116,9 +118,7 @@ void KillTool(const std::string& program) {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const int keys = argc > 1 ? std::atoi(argv[1]) : 300;
     ui::Application application(argc, argv);
     testing::TempFolder temp;
@@ -160,12 +160,14 @@ int main(int argc, char** argv) {
         XSync(display, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::vector<double> idle = Type(display, keys);
-        QMetaObject::invokeMethod(&window, [&] { window.findChild<QWidget*>("cmdStart")->setFocus(); });
+        QMetaObject::invokeMethod(&window,
+                                  [&] { window.findChild<QWidget*>("cmdStart")->setFocus(); });
         const auto [idleUsedBefore, idleSwitchesBefore] = MainThreadCost(mainThread);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const auto [idleUsedAfter, idleSwitchesAfter] = MainThreadCost(mainThread);
         std::printf("no run, 10 s: processor %.3f %% of a core, %.1f wake-ups a second\n",
-                    10 * (idleUsedAfter - idleUsedBefore), (idleSwitchesAfter - idleSwitchesBefore) / 10.0);
+                    10 * (idleUsedAfter - idleUsedBefore),
+                    static_cast<double>(idleSwitchesAfter - idleSwitchesBefore) / 10.0);
 
         QMetaObject::invokeMethod(&window,
                                   [&] { window.Form().Click(form::MainFormPosition("cmdStart")); });
@@ -194,4 +196,17 @@ int main(int argc, char** argv) {
     typist.join();
     XCloseDisplay(display);
     return result;
+}
+
+} // namespace
+
+// A failure of the machine (no temporary folder, no stand-in) ends the measurement with
+// its reason.
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
 }

@@ -10,10 +10,11 @@ namespace kestrova {
 
 // A folder field as the run uses it: ending in the separator (an empty field becomes the
 // separator alone).
-std::string NormalisedFolder(std::string folder, PathStyle style);
+[[nodiscard]] std::string NormalisedFolder(std::string folder, PathStyle style);
 
 // The title's folder before it exists: the normalised output folder followed by the title.
-std::string LongWorkFolder(const std::string& normalisedOutputFolder, const std::string& title);
+[[nodiscard]] std::string LongWorkFolder(const std::string& normalisedOutputFolder,
+                                         const std::string& title);
 
 // Creates the work folder unless a folder or an ordinary file is already at its path.
 // Raises a Failure when the folder cannot be created.
@@ -21,6 +22,6 @@ void CreateWorkFolderWhenMissing(const std::string& workFolder);
 
 // The names of the chosen VOB files, split at every ";" (empty pieces included); an empty
 // selection gives none.
-std::vector<std::string> VOBFiles(std::string_view selection);
+[[nodiscard]] std::vector<std::string> VOBFiles(std::string_view selection);
 
 } // namespace kestrova

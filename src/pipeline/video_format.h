@@ -29,8 +29,8 @@ inline constexpr VideoFormat kPalFormat{720, 576, {25, 1}};
 
 // How far into a file the reader looks for a sequence header, and how much it reads at a time.
 // A VOB file opens its video with one within its first few packs of 2048 bytes.
-inline constexpr uint64_t kVideoFormatSearchLength = 4 * 1024 * 1024;
-inline constexpr size_t kVideoFormatReadLength = 64 * 1024;
+inline constexpr uint64_t kVideoFormatSearchLength = uint64_t{4} * 1024 * 1024;
+inline constexpr size_t kVideoFormatReadLength = size_t{64} * 1024;
 
 // The format given by the first sequence header (00 00 01 B3) that lies wholly within the
 // first kVideoFormatSearchLength bytes of the file at path and makes sense as one: a size that

@@ -18,7 +18,7 @@ struct SplitCommandLine {
 // backslashes before a double quote give n backslashes and leave the quote its meaning,
 // 2n+1 give n backslashes and a literal quote; "" inside a quoted part gives a literal
 // quote; every other backslash is literal.
-SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline);
+[[nodiscard]] SplitCommandLine SplitWindowsCommandLine(const std::string& cmdline);
 
 // As SplitWindowsCommandLine, except for an argument of the form -NAME=[VALUE], NAME made of
 // letters: it runs to the first "]" that a blank, a tab or the end of the line follows, and

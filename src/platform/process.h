@@ -36,11 +36,11 @@ public:
     // False when nothing could be started (no such program, not executable, empty line; a
     // Windows program on POSIX without Wine or the launcher, after one line on standard error
     // that says so).
-    bool Start(const std::string& cmdline);
+    [[nodiscard]] bool Start(const std::string& cmdline);
     bool Started() const { return handles_ != nullptr; }
 
     // Does not block: kWaitEnded, kWaitRunning, or kWaitFailed when the wait failed.
-    int16_t Poll();
+    [[nodiscard]] int16_t Poll();
 
     // Kills the process and every process in its group; the outcome is not examined.
     void Terminate();

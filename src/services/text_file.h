@@ -13,7 +13,7 @@ using WriteBody = std::variant<std::monostate, std::string, std::vector<std::str
 // missing file, a hidden file or anything that is no regular file (a folder, a pipe, a
 // device). Failures go through the error protocol ("MainForm", "ReadFile"), a file larger
 // than memory could hold failing with Out of memory; after Abort the result is the empty text.
-std::string ReadFile(const std::string& FileName);
+[[nodiscard]] std::string ReadFile(const std::string& FileName);
 
 // Writes Body to the file, each value followed by CR LF, replacing the file or, with Append,
 // adding to its end. The file exists afterwards even when Body holds nothing. Failures go

@@ -1,6 +1,7 @@
 #include "settings/form_settings.h"
 
 #include "settings/ini_file.h"
+#include "support/control_array.h"
 #include "support/error_info.h"
 #include "support/number_text.h"
 
@@ -12,15 +13,11 @@
 
 namespace kestrova {
 
-bool Utilities::IsControlArray(const ControlInfo& control) {
-    return control.index.has_value() && *control.index >= 0;
-}
-
 namespace IniFile {
 namespace {
 
 std::string KeyOf(const ControlInfo& control) {
-    if (Utilities::IsControlArray(control))
+    if (Utilities::IsControlArray(control.index))
         return control.name + std::to_string(*control.index);
     return control.name;
 }

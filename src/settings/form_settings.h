@@ -21,10 +21,3 @@ void LoadFormSettings(FormWindow& window, const std::string& fileName);
 void SaveFormSettings(FormWindow& window, const std::string& fileName);
 
 } // namespace kestrova::IniFile
-
-namespace kestrova::Utilities {
-
-// True for a member of a control array, whose key is its name followed by its index.
-bool IsControlArray(const ControlInfo& control);
-
-} // namespace kestrova::Utilities

@@ -31,7 +31,7 @@ public:
     virtual void SetText(int position, const std::string& text) = 0;
 
     virtual CheckValue CheckState(int position) const = 0;
-    // Only 0, 1 or 2 arrive here; the walk refuses other values before.
+    // Only 0, 1 or 2 arrive here (IsCheckValue); the walk refuses other values before.
     virtual void SetCheckState(int position, CheckValue state) = 0;
 
     virtual bool IsSelected(int position) const = 0;

@@ -26,7 +26,7 @@ std::string Joined(const std::string& folder, std::string_view name) {
 // else the user's own, as for a program installed where its users may not write.
 std::string DefaultSettingsFile() {
     const std::string programFolder = platform::ProgramFolder();
-    const std::string besideProgram = Joined(programFolder, kFileName);
+    std::string besideProgram = Joined(programFolder, kFileName);
     if (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder))
         return besideProgram;
     const std::string userFolder = platform::UserSettingsFolder();

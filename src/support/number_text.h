@@ -11,12 +11,12 @@ namespace kestrova {
 // Reading stops at the first character that cannot continue the number; no number gives 0.
 // Never fails: a value too large for a double is held at its largest magnitude, one too
 // small for it is 0, decided by the value, not by how its exponent is written.
-double LeadingNumber(std::string_view text);
+[[nodiscard]] double LeadingNumber(std::string_view text);
 
 // Writes a number into generated text: integers below 10^15 as plain digits, anything else
 // with up to 15 significant digits, in exponent form (1E+15, 1E-05) at 10^15 and above and
 // below 0.0001, the value itself deciding, before any rounding. The decimal point is always ".",
 // because other programs parse the result. Raises Overflow for a value that is not finite.
-std::string PlainNumberText(double value);
+[[nodiscard]] std::string PlainNumberText(double value);
 
 } // namespace kestrova

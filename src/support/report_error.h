@@ -40,8 +40,8 @@ private:
 inline constexpr const char* kBoxTitle = "What do you want to do?";
 
 // The two-line message: what failed, then where.
-std::string ComposeMessage(const std::string& module, const std::string& procedure,
-                           const ErrorInfo& error, int32_t line);
+[[nodiscard]] std::string ComposeMessage(const std::string& module, const std::string& procedure,
+                                         const ErrorInfo& error, int32_t line);
 
 // Tells the user about a failure at line of procedure in module; returns the answer.
 int32_t ReportError(const std::string& module, const std::string& procedure, const ErrorInfo& error,

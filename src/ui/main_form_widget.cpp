@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -194,6 +195,8 @@ CheckValue MainFormWidget::CheckState(int control) const {
 
 void MainFormWidget::SetCheckState(int control, CheckValue state) {
     static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    // The walk refuses every other value before it comes here.
+    assert(IsCheckValue(state));
     As<QCheckBox>(Control(control)).setCheckState(kStates[state]);
 }
 

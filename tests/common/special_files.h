@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ inline std::vector<std::string> NoRegularFiles(const std::filesystem::path& fold
     address.sun_family = AF_UNIX;
     socket.copy(address.sun_path, sizeof address.sun_path - 1);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("no socket file could be made at " + socket);
     ::close(listener); // the socket's file stays
     return {pipe, socket, "/dev/zero", "/dev/null"};
 #endif

@@ -25,11 +25,11 @@ protected:
         WriteBytes(folder / "x264.vcf", "VirtualDub.video.SetCompression();\r\n");
         view["txtTitle"].text = "Typed";
     }
-    void Load(std::optional<std::string> answer) {
+    void Load(const std::optional<std::string>& answer) {
         services.fileAnswers.push_back(answer);
         Click("cmdLoad");
     }
-    void Save(std::optional<std::string> answer) {
+    void Save(const std::optional<std::string>& answer) {
         services.fileAnswers.push_back(answer);
         Click("cmdSave");
     }

@@ -93,9 +93,12 @@ TEST(CommandLines, AnyTextGivesALine) {
     for (int i = 0; i < 2000; ++i) {
         for (PathStyle style : {PathStyle::Windows, PathStyle::Posix}) {
             const std::string java = text(), jar = text(), work = text();
-            EXPECT_EQ(ProjectXCommand(java, jar, work, text(), {text(), text()}, style)
-                          .rfind("\"" + java + "\" -jar \"" + jar + "\" -out \"" + work + "\"", 0),
-                      0u);
+            std::string start = "\"";
+            start.append(java).append("\" -jar \"").append(jar).append("\" -out \"");
+            start.append(work).append("\"");
+            EXPECT_EQ(
+                ProjectXCommand(java, jar, work, text(), {text(), text()}, style).rfind(start, 0),
+                0u);
             EXPECT_NE(DGIndexCommand(text(), text(), i % 2 == 0, style).find(" -EXIT -HIDE"),
                       std::string::npos);
         }

@@ -85,7 +85,8 @@ TEST(ConfigurationPatch, ReplacesEveryPlaceholderOnceAndExactly) {
     EXPECT_EQ(ReplaceAll("", kSizePlaceholder, "X"), "");
 }
 
-int FailureNumber(const std::function<void()>& step) {
+// The number of the failure that step raises, 0 for none.
+int FailureNumber(const std::function<int32_t()>& step) {
     try {
         step();
     } catch (const Failure& failure) {
@@ -95,19 +96,19 @@ int FailureNumber(const std::function<void()>& step) {
 }
 
 TEST(ConfigurationPatch, FailingSteps) {
-    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1", ""); }), 11);
-    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1", "abc"); }), 11);
-    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(0, "0", "0"); }), 11);
-    EXPECT_EQ(FailureNumber([] { ResizeWidth("-3E9", "0"); }), 6);
-    EXPECT_EQ(FailureNumber([] { CroppedHeight("1E300", "0"); }), 6);
-    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1E10", "1"); }), 6);
+    EXPECT_EQ(FailureNumber([] { return AspectCorrectedHeight(576, "1", ""); }), 11);
+    EXPECT_EQ(FailureNumber([] { return AspectCorrectedHeight(576, "1", "abc"); }), 11);
+    EXPECT_EQ(FailureNumber([] { return AspectCorrectedHeight(0, "0", "0"); }), 11);
+    EXPECT_EQ(FailureNumber([] { return ResizeWidth("-3E9", "0"); }), 6);
+    EXPECT_EQ(FailureNumber([] { return CroppedHeight("1E300", "0"); }), 6);
+    EXPECT_EQ(FailureNumber([] { return AspectCorrectedHeight(576, "1E10", "1"); }), 6);
     // The multiplication comes first: dividing first would have kept the height.
-    EXPECT_EQ(FailureNumber([] { AspectCorrectedHeight(576, "1E308", "1E308"); }), 6);
-    EXPECT_EQ(FailureNumber([] { ToInt32(2147483647.5); }), 6); // rounds to 2^31
+    EXPECT_EQ(FailureNumber([] { return AspectCorrectedHeight(576, "1E308", "1E308"); }), 6);
+    EXPECT_EQ(FailureNumber([] { return ToInt32(2147483647.5); }), 6); // rounds to 2^31
     EXPECT_EQ(ToInt32(2147483647.4), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(ToInt32(-2147483648.0), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(ToInt32(-2.5), -2);
-    EXPECT_EQ(FailureNumber([] { ToInt32(std::nan("")); }), 6);
+    EXPECT_EQ(FailureNumber([] { return ToInt32(std::nan("")); }), 6);
 }
 
 } // namespace

@@ -209,36 +209,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"every stage fine", [](auto&) {}, {Ending::Finished, {}}},
         OutcomeCase{"simulated",
-                    [](auto& t) { t.source.Settings().Simulate = 1; },
+                    [](auto& run) { run.source.Settings().Simulate = 1; },
                     {Ending::Simulated, {}}},
-        OutcomeCase{"the indexer missing",
-                    [](auto& t) { t.source.Settings().DGIndexPath = t.temp / "no-DGIndex.exe"; },
-                    {Ending::WentWrong, "DGIndex could not be started"}},
+        OutcomeCase{
+            "the indexer missing",
+            [](auto& run) { run.source.Settings().DGIndexPath = run.temp / "no-DGIndex.exe"; },
+            {Ending::WentWrong, "DGIndex could not be started"}},
         OutcomeCase{"the compressor writing no AVI",
-                    [](auto& t) { standins::Control(t.virtualDub, "behaviour=fail\n"); },
+                    [](auto& run) { standins::Control(run.virtualDub, "behaviour=fail\n"); },
                     {Ending::WentWrong, "no Movie.avi after compression"}},
         OutcomeCase{"the demultiplexer failing, and the indexer after it",
-                    [](auto& t) { standins::Control(t.java, "behaviour=fail\n"); },
+                    [](auto& run) { standins::Control(run.java, "behaviour=fail\n"); },
                     {Ending::WentWrong, "no ProjectXOut.m2v or ProjectXOut.mpv after "
                                         "demultiplexing"}},
         OutcomeCase{"an index left by an earlier run, the indexer failing now",
-                    [](auto& t) {
-                        t.Start();
-                        fs::last_write_time(In(t.Work(), "DGIndexOut.d2v"),
+                    [](auto& run) {
+                        run.Start();
+                        fs::last_write_time(In(run.Work(), "DGIndexOut.d2v"),
                                             fs::file_time_type::clock::now() -
                                                 std::chrono::hours(1));
-                        standins::Control(t.dgIndex, "behaviour=fail\n");
+                        standins::Control(run.dgIndex, "behaviour=fail\n");
                     },
                     {Ending::WentWrong, "no DGIndexOut.d2v after indexing"}},
         OutcomeCase{"only compression, on an earlier run's output",
-                    [](auto& t) {
-                        t.Start();
-                        t.source.Settings().RunDemultiplexing = 0;
-                        t.source.Settings().RunReindexing = 0;
+                    [](auto& run) {
+                        run.Start();
+                        run.source.Settings().RunDemultiplexing = 0;
+                        run.source.Settings().RunReindexing = 0;
                     },
                     {Ending::Finished, {}}},
         OutcomeCase{"Abort at the work folder",
-                    [](auto& t) { t.source.Settings().OutputFolder = t.temp / "missing"; },
+                    [](auto& run) { run.source.Settings().OutputFolder = run.temp / "missing"; },
                     {Ending::Stopped, {}}}));
 
 } // namespace

@@ -27,8 +27,8 @@ TEST_F(ProcessTest, TerminateEndsTheWholeGroupAndReleaseReapsIt) {
     Process process;
     ASSERT_TRUE(process.Start(
         Probe("pid " + Quoted(temp / "pid") + " child " + Quoted(temp / "child") + " hang")));
-    const pid_t leader = ProcessIdIn(temp / "pid");
-    const pid_t helper = ProcessIdIn(temp / "child");
+    const auto leader = static_cast<pid_t>(ProcessIdIn(temp / "pid"));
+    const auto helper = static_cast<pid_t>(ProcessIdIn(temp / "child"));
     ASSERT_NE(leader, 0);
     ASSERT_NE(helper, 0);
     EXPECT_EQ(process.Poll(), kWaitRunning);

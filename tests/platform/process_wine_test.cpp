@@ -147,10 +147,11 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
     const std::string notAscii =
         LocaleIsUtf8() ? "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]"
                        : "-IF=[/o/Amelie Film/x]";
+    const std::string indexer = "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 "
+                                "-OF=[/home/u/My Videos/My Movie/DGIndexOut] -EXIT -HIDE";
     const std::string tails[] = {
         "/x /r",
-        "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 -OF=[/home/u/My Videos/My "
-        "Movie/DGIndexOut] -EXIT -HIDE",
+        indexer,
         "-IF=[/o/A  B/x]\t-OM=0  \"quoted arg\" \"\" end",
         R"(-out "C:\OUT\" a\\\"b C:\a\\b\ "x""y")",
         notAscii,

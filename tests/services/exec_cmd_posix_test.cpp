@@ -21,7 +21,7 @@ TEST_F(ExecCmdTest, TerminationTakesTheProgramsOwnChildrenToo) {
     pid_t helper = 0;
     const Outcome outcome = Exec(Probe("child " + Quoted(temp / "child") + " hang"), 2, [&](int n) {
         if (n == 1)
-            helper = testing::ProcessIdIn(temp / "child");
+            helper = static_cast<pid_t>(testing::ProcessIdIn(temp / "child"));
     });
     EXPECT_TRUE(outcome.result);
     ASSERT_NE(helper, 0);

@@ -206,7 +206,7 @@ TEST(DefaultSettingsFile, AStartRemovesWhatAKilledStoreLeftAndNothingElse) {
         "Kestrova.ini.tmp",
     };
     for (const std::string& name : others)
-        WriteBytes(folder + "/" + name, "x");
+        WriteBytes((std::filesystem::path(folder) / name).string(), "x");
     std::vector<std::string> expected = Listing(folder);
     std::erase_if(expected, [&](const std::string& name) {
         return name.starts_with("Kestrova.ini." + std::to_string(killed) + ".") &&

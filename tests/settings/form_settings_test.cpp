@@ -298,14 +298,5 @@ TEST(FormSettings, ArrayMembersAreKeyedByNameAndIndex) {
     EXPECT_EQ(window["cckFlag"].check, 1);
 }
 
-TEST(IsControlArray, TrueForAnIndexOfZeroOrMore) {
-    const struct {
-        std::optional<int> index;
-        bool member;
-    } cases[] = {{std::nullopt, false}, {0, true}, {12, true}, {-1, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Utilities::IsControlArray({ControlKind::TextBox, "txt", c.index}), c.member);
-}
-
 } // namespace
 } // namespace kestrova

@@ -55,6 +55,7 @@ public:
             if (!std::string_view(*variable).starts_with("XDG_CONFIG_HOME="))
                 variables.emplace_back(*variable);
         std::vector<char*> environment;
+        environment.reserve(variables.size() + 1);
         for (std::string& variable : variables)
             environment.push_back(variable.data());
         environment.push_back(nullptr);

@@ -43,8 +43,8 @@ TEST(GetFileName, WindowsStyle) {
         {"C:file.txt", "N", "C:file"},
         {"D:/video/clip.avi", "FN", "D:/video/clip"}, // "/" is an ordinary character here
         {"", "DFNE", ""},
-        {R"(X:\)", "D", R"(X:\)"}, // any first character makes a drive
-        {R"(é:\a)", "D", R"(é:\)"},      // so does a character of two bytes
+        {R"(X:\)", "D", R"(X:\)"},  // any first character makes a drive
+        {R"(é:\a)", "D", R"(é:\)"}, // so does a character of two bytes
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cut(c, PathStyle::Windows), c.expected) << c.path << " [" << c.pieces << "]";

@@ -126,8 +126,7 @@ TEST(PlainNumberText, WritesNumbersForOtherPrograms) {
 
 TEST(PlainNumberText, ANumberThatIsNotFiniteIsAnOverflow) {
     try {
-        PlainNumberText(std::numeric_limits<double>::infinity());
-        FAIL();
+        FAIL() << PlainNumberText(std::numeric_limits<double>::infinity());
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Info().number, 6);
         EXPECT_EQ(failure.Info().description, "Overflow");

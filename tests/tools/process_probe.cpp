@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
             std::cout << next() << std::flush;
         } else if (step == "args") {
             const std::string& file = next();
-            Publish(file, kestrova::testing::callrecord::EncodeCall(
-                              std::vector<std::string>(steps.begin() + at, steps.end())));
+            Publish(file, kestrova::testing::callrecord::EncodeCall(std::vector<std::string>(
+                              steps.begin() + static_cast<std::ptrdiff_t>(at), steps.end())));
             return 0;
         } else {
             std::fprintf(stderr, "process probe: unknown step %s\n", step.c_str());

@@ -13,9 +13,9 @@ std::string Utf8FromWide(const std::wstring& wide) {
     if (wide.empty())
         return {};
     const int wideSize = static_cast<int>(wide.size());
-    std::string utf8(
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr),
-        '\0');
+    std::string utf8(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize,
+                                                               nullptr, 0, nullptr, nullptr)),
+                     '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, utf8.data(),
                           static_cast<int>(utf8.size()), nullptr, nullptr);
     return utf8;
@@ -25,7 +25,9 @@ std::string Utf8FromAnsi(const std::string& ansi) {
     if (ansi.empty())
         return {};
     const int size = static_cast<int>(ansi.size());
-    std::wstring wide(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0), L'\0');
+    std::wstring wide(
+        static_cast<size_t>(::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0)),
+        L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), static_cast<int>(wide.size()));
     return Utf8FromWide(wide);
 }

@@ -183,7 +183,7 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
     // A POSIX listing has no order of its own. By name, regardless of case as the names were
     // matched, the files of a title come in their numbering.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const auto upper = [](unsigned char c) { return std::toupper(c); };
+        const auto upper = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
         const bool less =
             std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                          [&](char x, char y) { return upper(x) < upper(y); });

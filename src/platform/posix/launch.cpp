@@ -63,7 +63,9 @@ std::string ProgramFile(const std::string& program, bool (*accept)(const std::st
     for (;;) {
         const size_t end = std::min(search.find(':', start), search.size());
         const std::string folder = end == start ? "." : search.substr(start, end - start);
-        const std::string candidate = folder + '/' + program;
+        std::string candidate = folder;
+        candidate += '/';
+        candidate += program;
         if (accept(candidate))
             return candidate;
         if (end == search.size())

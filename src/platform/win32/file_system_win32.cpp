@@ -168,7 +168,7 @@ std::string UserSettingsFolder() {
     PWSTR roaming = nullptr;
     const bool known =
         SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
-    const std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
+    std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
     ::CoTaskMemFree(roaming);
     return folder;
 }
