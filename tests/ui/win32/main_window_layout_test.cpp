@@ -1,4 +1,5 @@
-#include "platform/win32/wide_text.h"
+#include "settings/program_copy_win32.h"
+#include "system_dpi.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -6,8 +7,6 @@
 
 #include <algorithm>
 #include <map>
-
-#include <commctrl.h>
 
 namespace kestrova::ui::win32 {
 namespace {
@@ -44,30 +43,6 @@ LONG_PTR StyleOf(HWND window) {
     return ::GetWindowLongPtrW(window, GWL_STYLE);
 }
 
-// The tool-tip window that shows the main window's tool-tips.
-HWND ToolTipWindowOf(HWND window) {
-    HWND found = nullptr;
-    while ((found = ::FindWindowExW(nullptr, found, TOOLTIPS_CLASSW, nullptr)) != nullptr)
-        if (::GetWindow(found, GW_OWNER) == window)
-            return found;
-    return nullptr;
-}
-
-// What the tool-tip control shows for the control at position.
-std::wstring ShownToolTip(HWND window, const ControlDesign& design, HWND control) {
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof info;
-    info.hwnd = window;
-    info.uId = design.kind == Design::Frame
-                   ? static_cast<UINT_PTR>(form::MainFormPosition(design.name))
-                   : reinterpret_cast<UINT_PTR>(control);
-    std::wstring text(1024, L'\0');
-    info.lpszText = text.data();
-    ::SendMessageW(ToolTipWindowOf(window), TTM_GETTEXTW, text.size(),
-                   reinterpret_cast<LPARAM>(&info));
-    return text.c_str();
-}
-
 // Every control of the table as the window has made it, at dpi.
 void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
     HWND window = main.Window();
@@ -82,7 +57,7 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
         EXPECT_EQ(::GetParent(control), window) << "frames hold their controls only in the design";
         EXPECT_EQ(PlaceOf(control), DesignedPlace(design, dpi));
         EXPECT_EQ(TextOf(control), design.caption);
-        EXPECT_EQ(platform::win32::Utf8(ShownToolTip(window, design, control)), design.toolTip);
+        EXPECT_EQ(testing::ShownToolTip(main, form::MainFormPosition(design.name)), design.toolTip);
         EXPECT_EQ(::SendMessageW(control, WM_GETFONT, 0, 0),
                   reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT)))
             << "the system's dialog font";
@@ -218,6 +193,25 @@ TEST_F(MainWindowLayoutTest, TextBoxesHaveNoLengthLimit) {
         window.SetText(position, path);
         EXPECT_EQ(window.Text(position), path) << design.name;
     }
+}
+
+// The window follows the system's dots per inch: a copy of the test program, started while the
+// system has 120, lays it out at 120.
+TEST(MainWindowAtAnotherDpiTest, LaysEveryControlOutAtTheSystemsDpi) {
+    using testing::BesideProgramCopy;
+    if (!BesideProgramCopy::InCopy()) {
+        testing::ScopedSystemDpi dpi(120);
+        BesideProgramCopy::RunCurrentTest();
+        return;
+    }
+    testing::ScriptedServices services;
+    MainWindow window(services.Services());
+    ASSERT_EQ(DpiOf(window.Window()), 120);
+    ExpectTheDesignedControls(window, 120);
+    EXPECT_EQ(ClientSizeOf(window.Window()).cx, 753);
+    EXPECT_EQ(ClientSizeOf(window.Window()).cy, 716);
+    EXPECT_EQ(PlaceOf(window.Control(form::MainFormPosition("OptionHibernate"))),
+              (RECT{460, 630, 571, 646}));
 }
 
 } // namespace

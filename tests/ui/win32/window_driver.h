@@ -2,6 +2,7 @@
 
 #include "form/main_form_design.h"
 #include "form/scripted_services.h"
+#include "platform/win32/wide_text.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace kestrova::testing {
 
@@ -33,8 +36,9 @@ public:
     // Keys pressed and released on the keyboard, one chord after the other, with the focus in
     // control (or where it is, for nullptr): they reach it through the input queue and the
     // window's message loop.
-    void Press(const char* control, const std::vector<std::vector<WORD>>& chords) {
-        ::SetForegroundWindow(window.Window());
+    void Press(const char* control, const std::vector<std::vector<WORD>>& chords,
+               HWND topLevel = nullptr) {
+        ::SetForegroundWindow(topLevel != nullptr ? topLevel : window.Window());
         if (control != nullptr)
             ::SetFocus(Control(control));
         std::vector<INPUT> inputs;
@@ -108,6 +112,25 @@ inline COLORREF PixelOf(HWND window, int x, int y) {
 inline COLORREF GroundOf(HWND control) {
     const SIZE size = ClientSizeOf(control);
     return PixelOf(control, size.cx - 2, size.cy / 2);
+}
+
+// What the main window's tool-tip control shows for the control at position.
+inline std::string ShownToolTip(const ui::win32::MainWindow& main, int position) {
+    HWND toolTips = nullptr;
+    while ((toolTips = ::FindWindowExW(nullptr, toolTips, TOOLTIPS_CLASSW, nullptr)) != nullptr &&
+           ::GetWindow(toolTips, GW_OWNER) != main.Window()) {
+    }
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = main.Window();
+    // A frame's tool is its box in the window.
+    info.uId = form::MainFormDesign()[static_cast<size_t>(position)].kind == form::Design::Frame
+                   ? static_cast<UINT_PTR>(position)
+                   : reinterpret_cast<UINT_PTR>(main.Control(position));
+    std::wstring text(1024, L'\0');
+    info.lpszText = text.data();
+    ::SendMessageW(toolTips, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&info));
+    return platform::win32::Utf8(text.c_str());
 }
 
 inline constexpr COLORREF kAttention = RGB(255, 192, 128);
