@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <commctrl.h>
 
@@ -88,14 +89,26 @@ RECT PlaceInWindow(std::span<const ControlDesign> window, const ControlDesign& c
     return {x, y, x + form::Pixels(control.width, dpi), y + form::Pixels(control.height, dpi)};
 }
 
-std::vector<const ControlDesign*> InFocusOrder(std::span<const ControlDesign> window) {
+std::vector<const ControlDesign*> InCreationOrder(std::span<const ControlDesign> window) {
+    const auto layer = [](const ControlDesign* control) {
+        switch (control->kind) {
+        case Design::Frame:
+            return 0;
+        case Design::Label:
+        case Design::CentredLabel:
+            return 1;
+        default:
+            return 2;
+        }
+    };
     std::vector<const ControlDesign*> order;
     for (const ControlDesign& control : window)
         if (control.kind != Design::FileDialog)
             order.push_back(&control);
-    std::stable_sort(
-        order.begin(), order.end(),
-        [](const ControlDesign* a, const ControlDesign* b) { return a->tab < b->tab; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const ControlDesign* a, const ControlDesign* b) {
+                         return std::pair(layer(a), a->tab) < std::pair(layer(b), b->tab);
+                     });
     return order;
 }
 

@@ -26,10 +26,13 @@ namespace kestrova::ui::win32 {
 [[nodiscard]] RECT PlaceInWindow(std::span<const form::ControlDesign> window,
                                  const form::ControlDesign& control, int dpi);
 
-// The table's controls in their focus order, the file dialog left out: created in this order,
-// the window's z-order is the focus order that Tab follows.
+// The table's controls in the order to create them, the file dialog left out: that is the
+// window's z-order, which Tab follows through the controls that take the focus, in their
+// focus order. Frames and labels take no focus and come first, so that the controls draw
+// over them where the design lets them overlap (a label's box reaches a pixel into the text
+// box below it): frames beneath everything, as they hold the others.
 [[nodiscard]] std::vector<const form::ControlDesign*>
-InFocusOrder(std::span<const form::ControlDesign> window);
+InCreationOrder(std::span<const form::ControlDesign> window);
 
 // Creates the control as a child of parent, at place, with the identifier id: the Win32
 // class and styles for its kind, the extra styles given, and the system's dialog font.

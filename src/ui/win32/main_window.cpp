@@ -131,7 +131,7 @@ void MainWindow::CreateControls() {
     backgrounds_.assign(count, form::Background::Normal);
     toolTips_.assign(count, "");
     std::vector<const char*> groupsStarted;
-    for (const ControlDesign* design : InFocusOrder(MainFormDesign())) {
+    for (const ControlDesign* design : InCreationOrder(MainFormDesign())) {
         const int position = form::MainFormPosition(design->name);
         const size_t at = static_cast<size_t>(position);
         DWORD extraStyle = 0;

@@ -67,7 +67,7 @@ VobFilesWindow::VobFilesWindow(form::VobFilesForm& picker) : picker_(picker) {
         throw std::runtime_error("could not create the picker's window");
     const int dpi = DpiOf(window_);
     SetClientSize(window_, form::kVobFilesFormWidth, form::kVobFilesFormHeight, dpi);
-    for (const ControlDesign* design : InFocusOrder(VobFilesFormDesign())) {
+    for (const ControlDesign* design : InCreationOrder(VobFilesFormDesign())) {
         const int position = static_cast<int>(design - VobFilesFormDesign().data());
         HWND control = CreateControl(
             window_, *design, PlaceInWindow(VobFilesFormDesign(), *design, dpi), IdOf(position));

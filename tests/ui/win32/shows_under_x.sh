@@ -31,11 +31,13 @@ fi
 : "${WINEPREFIX:?set WINEPREFIX to a throwaway prefix}"
 folder=$(mktemp -d)
 drivers='HKCU\Software\Wine\Drivers'
-graphics=$(DISPLAY= wine reg query "$drivers" /v Graphics 2>/dev/null | awk '/Graphics/ { print $3 }' || true)
+graphics=$(DISPLAY= wine reg query "$drivers" /v Graphics 2>/dev/null | tr -d '\r' | awk '/Graphics/ { print $3 }' || true)
+# The driver as it was, for the next desktop: a running one keeps the driver it started with.
 restore() {
     wineserver -k >/dev/null 2>&1 || true
     if [ -n "$graphics" ]; then
         DISPLAY= wine reg add "$drivers" /v Graphics /d "$graphics" /f >/dev/null 2>&1
+        wineserver -k >/dev/null 2>&1 || true
     fi
     rm -rf "$folder"
 }
