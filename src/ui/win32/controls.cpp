@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
-#include <utility>
+#include <tuple>
 
 #include <commctrl.h>
 
@@ -90,25 +90,19 @@ RECT PlaceInWindow(std::span<const ControlDesign> window, const ControlDesign& c
 }
 
 std::vector<const ControlDesign*> InCreationOrder(std::span<const ControlDesign> window) {
-    const auto layer = [](const ControlDesign* control) {
-        switch (control->kind) {
-        case Design::Frame:
-            return 0;
-        case Design::Label:
-        case Design::CentredLabel:
-            return 1;
-        default:
-            return 2;
-        }
+    const auto place = [window](const ControlDesign* control) {
+        if (control->kind != Design::Label && control->kind != Design::CentredLabel)
+            return std::tuple(control->tab, 0, 0);
+        const int frame = control->container ? Named(window, control->container).tab : -1;
+        return std::tuple(frame, 1, control->tab);
     };
     std::vector<const ControlDesign*> order;
     for (const ControlDesign& control : window)
         if (control.kind != Design::FileDialog)
             order.push_back(&control);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const ControlDesign* a, const ControlDesign* b) {
-                         return std::pair(layer(a), a->tab) < std::pair(layer(b), b->tab);
-                     });
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&](const ControlDesign* a, const ControlDesign* b) { return place(a) < place(b); });
     return order;
 }
 

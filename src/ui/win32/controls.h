@@ -27,10 +27,11 @@ namespace kestrova::ui::win32 {
                                  const form::ControlDesign& control, int dpi);
 
 // The table's controls in the order to create them, the file dialog left out: that is the
-// window's z-order, which Tab follows through the controls that take the focus, in their
-// focus order. Frames and labels take no focus and come first, so that the controls draw
-// over them where the design lets them overlap (a label's box reaches a pixel into the text
-// box below it): frames beneath everything, as they hold the others.
+// window's z-order, in which the controls draw, each over those before it where their boxes
+// overlap, and which Tab follows through the controls that take the focus. That is the focus
+// order, with each label moved up to just after its frame: frames come before what they hold
+// (a group box draws its window's ground over its whole box), and labels before the controls
+// their boxes reach into (a label's box reaches a pixel into the text box below it).
 [[nodiscard]] std::vector<const form::ControlDesign*>
 InCreationOrder(std::span<const form::ControlDesign> window);
 
