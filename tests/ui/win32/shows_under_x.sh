@@ -13,7 +13,7 @@ if [ "${1:-}" = --on-display ]; then
     program=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kestrova$' | head -1)
     # No window manager runs, so the X window is the client area.
-    size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+    size=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w "x" h }')
     # The title field's box begins at (24, 40) and is 281 x 19 pixels.
     colour=$(import -window "$window" -crop 1x1+164+49 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
     xdotool windowfocus --sync "$window" key alt+F4
