@@ -9,6 +9,7 @@
 #include "ui/win32/vob_files_window.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -230,8 +231,9 @@ CheckValue MainWindow::CheckState(int control) const {
 }
 
 void MainWindow::SetCheckState(int control, CheckValue state) {
-    static constexpr WPARAM kStates[] = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
-    ::SendMessageW(Existing(control), BM_SETCHECK, kStates[state], 0);
+    static constexpr std::array<WPARAM, 3> kStates = {BST_UNCHECKED, BST_CHECKED,
+                                                      BST_INDETERMINATE};
+    ::SendMessageW(Existing(control), BM_SETCHECK, kStates.at(static_cast<size_t>(state)), 0);
 }
 
 bool MainWindow::IsSelected(int control) const {
