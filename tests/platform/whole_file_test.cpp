@@ -38,12 +38,11 @@ TEST(WholeFile, RemoveLeftoversTakesOnlyFilesOfProcessesThatAreGone) {
     const std::string folder = (temp.Path() / "settings").string();
     fs::create_directory(folder);
 
-    platform::Process ended;
-    ASSERT_TRUE(ended.Start(Probe("pid " + Quoted(temp / "ended"))));
-    const testing::ProcessId gone = testing::ProcessIdIn(temp / "ended");
-    ASSERT_TRUE(platform::EndsWithin(ended, std::chrono::seconds(5)));
-    ended.Release();
-    ASSERT_TRUE(testing::ReleasedProcessGone(gone));
+    // A process that has ended may have its id given to another at once (Wine hands out
+    // small ids again and again, and other tests run beside this one), so the id of a gone
+    // process is one far above any that either system hands out.
+    const testing::ProcessId gone = 2'000'000'000;
+    ASSERT_TRUE(testing::ProcessGone(gone));
     platform::Process running;
     ASSERT_TRUE(running.Start(Probe("pid " + Quoted(temp / "running") + " hang")));
     const testing::ProcessId there = testing::ProcessIdIn(temp / "running");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws Kestrova's pictures as PNG files in this folder: the application icon in three sizes
-and the 16 x 15 folder picture of the browse buttons. Run it after changing a drawing; the
-PNG files are what the program compiles in."""
+"""Draws Kestrova's pictures into this folder: the application icon in three sizes and the
+16 x 15 folder picture of the browse buttons. The Qt program compiles in the PNG files; the
+Windows program takes the icon file (all three sizes in one) and the folder picture as a
+bitmap. Run it after changing a drawing."""
 
 import struct
 import zlib
@@ -21,6 +22,43 @@ def write_png(path, width, height, pixels):
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
                      chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_ico(path, images):
+    """images: (size, rows of (r, g, b, a)) pairs; each becomes a 32-bit entry with its mask."""
+    entries, blobs = [], []
+    offset = 6 + 16 * len(images)
+    for size, pixels in images:
+        header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+        colours = b"".join(bytes((b, g, r, a)) for row in reversed(pixels) for r, g, b, a in row)
+        mask_row = (size + 31) // 32 * 4
+        mask = b""
+        for row in reversed(pixels):
+            bits = bytearray(mask_row)
+            for x, (_, _, _, a) in enumerate(row):
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bytes(bits)
+        blob = header + colours + mask
+        entries.append(struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob),
+                                   offset))
+        blobs.append(blob)
+        offset += len(blob)
+    path.write_bytes(struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs))
+
+
+def write_bmp(path, palette, rows):
+    """An 8-bit bitmap over palette, a list of (r, g, b); rows hold palette indices. Windows
+    maps its light grey to the button face when it loads the picture for a button."""
+    width, height = len(rows[0]), len(rows)
+    stride = (width + 3) // 4 * 4
+    bits = b"".join(bytes(row) + bytes(stride - width) for row in reversed(rows))
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(bits), 2835, 2835,
+                       len(palette), 0)
+    offset = 14 + len(info) + len(colours)
+    path.write_bytes(struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset) + info +
+                     colours + bits)
 
 
 # The folder picture, pixel by pixel: an open yellow folder with a curved arrow above it on
@@ -111,8 +149,13 @@ def draw_icon(size, samples=6):
 
 def main():
     write_png(HERE / "folder.png", 16, 15, [[FOLDER_COLOURS[c] for c in row] for row in FOLDER])
-    for size in (16, 32, 48):
-        write_png(HERE / f"kestrova-{size}.png", size, size, draw_icon(size))
+    keys = list(FOLDER_COLOURS)
+    write_bmp(HERE / "folder.bmp", [FOLDER_COLOURS[k][:3] for k in keys],
+              [[keys.index(c) for c in row] for row in FOLDER])
+    icons = [(size, draw_icon(size)) for size in (16, 32, 48)]
+    for size, pixels in icons:
+        write_png(HERE / f"kestrova-{size}.png", size, size, pixels)
+    write_ico(HERE / "kestrova.ico", icons)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "form/choosers.h"
+
+#include <optional>
+#include <string>
+
+namespace kestrova::ui::win32 {
+
+// The system's open-file or save-file dialog in front of the active window, offering the
+// files that match the request's filter and proposing its file name. The chosen file's full
+// path, or nothing when the user cancelled. A proposal that is no usable file name is left
+// out; a dialog that cannot be shown at all raises a Failure.
+std::optional<std::string> ChooseFileWithWindows(const form::FileRequest& request);
+
+} // namespace kestrova::ui::win32

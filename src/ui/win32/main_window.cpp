@@ -1,0 +1,415 @@
+#include "ui/win32/main_window.h"
+
+#include "form/main_form_design.h"
+#include "platform/win32/wide_text.h"
+#include "ui/win32/controls.h"
+#include "ui/win32/event_answer.h"
+#include "ui/win32/message_loop.h"
+#include "ui/win32/resources.h"
+#include "ui/win32/vob_files_window.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include <commctrl.h>
+#include <imm.h>
+
+namespace kestrova::ui::win32 {
+namespace {
+
+using form::ControlDesign;
+using form::Design;
+using form::MainFormDesign;
+using platform::win32::Wide;
+
+constexpr wchar_t kClassName[] = L"KestrovaMainForm";
+constexpr UINT kRunLater = WM_APP + 1;
+constexpr UINT_PTR kBoxSubclass = 1;
+
+constexpr COLORREF kAttention =
+    RGB(form::kAttentionColour.red, form::kAttentionColour.green, form::kAttentionColour.blue);
+
+const ControlDesign& DesignAt(int position) {
+    return MainFormDesign()[static_cast<size_t>(position)];
+}
+
+HICON ApplicationIcon(int sizeMetric) {
+    const int side = ::GetSystemMetrics(sizeMetric);
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                           MAKEINTRESOURCEW(KESTROVA_APPLICATION_ICON), IMAGE_ICON,
+                                           side, side, LR_SHARED));
+}
+
+void RegisterWindowClass() {
+    static const ATOM registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = WindowProcedure<MainWindow>;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hIcon = ApplicationIcon(SM_CXICON);
+        windowClass.hIconSm = ApplicationIcon(SM_CXSMICON);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = kClassName;
+        return ::RegisterClassExW(&windowClass);
+    }();
+    if (registered == 0)
+        throw std::runtime_error("could not register the main window's class");
+}
+
+// A tool of the tool-tip control per control. A frame lets the pointer through to the window
+// beneath, so its tool is its box in the window's client area.
+TTTOOLINFOW ToolInfo(HWND window, HWND control, int position, const RECT& place) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.hwnd = window;
+    if (DesignAt(position).kind == Design::Frame) {
+        info.uFlags = TTF_SUBCLASS;
+        info.uId = static_cast<UINT_PTR>(position);
+        info.rect = place;
+    } else {
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.uId = reinterpret_cast<UINT_PTR>(control);
+    }
+    return info;
+}
+
+// Character input reaches a text box as WM_CHAR, as a character of an input method's that
+// comes on its own (WM_IME_CHAR), or as the text an input method commits; arrows, Delete and
+// pasting with Shift+Insert deliver none.
+bool DeliversCharacter(UINT message, LPARAM lParam) {
+    return message == WM_CHAR || message == WM_IME_CHAR ||
+           (message == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR) != 0);
+}
+
+// Enter and Escape would otherwise stop at the window's dialog keys; in a text box they are
+// characters like any other.
+bool IsEnterOrEscape(LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    return message != nullptr && message->message == WM_KEYDOWN &&
+           (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE);
+}
+
+} // namespace
+
+MainWindow::MainWindow(form::MainFormServices services) {
+    INITCOMMONCONTROLSEX classes{sizeof classes,
+                                 ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    RegisterWindowClass();
+    attentionBrush_ = ::CreateSolidBrush(kAttention);
+    folderPicture_ = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                       MAKEINTRESOURCEW(KESTROVA_FOLDER_PICTURE),
+                                                       IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+    window_ = ::CreateWindowExW(0, kClassName, Wide(form::kMainFormCaption).c_str(),
+                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (window_ == nullptr)
+        throw std::runtime_error("could not create the main window");
+    dpi_ = DpiOf(window_);
+    SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
+    CreateControls();
+    AddToolTips();
+    focus_ = Control(form::MainFormPosition("cmdStart"));
+    form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+}
+
+MainWindow::~MainWindow() {
+    // The form closes its picker and may still ask the view for something while it goes.
+    form_.reset();
+    if (window_ != nullptr)
+        ::DestroyWindow(window_);
+    ::DeleteObject(attentionBrush_);
+    ::DeleteObject(folderPicture_);
+}
+
+void MainWindow::CreateControls() {
+    const size_t count = MainFormDesign().size();
+    controls_.assign(count, nullptr);
+    places_.assign(count, RECT{});
+    backgrounds_.assign(count, form::Background::Normal);
+    toolTips_.assign(count, "");
+    std::vector<const char*> groupsStarted;
+    for (const ControlDesign* design : InCreationOrder(MainFormDesign())) {
+        const int position = form::MainFormPosition(design->name);
+        const size_t at = static_cast<size_t>(position);
+        DWORD extraStyle = 0;
+        // Each container's option buttons are one group, begun by the first of them.
+        if (design->kind == Design::OptionButton) {
+            if (std::find(groupsStarted.begin(), groupsStarted.end(), design->container) ==
+                groupsStarted.end()) {
+                extraStyle |= WS_GROUP;
+                groupsStarted.push_back(design->container);
+            }
+        }
+        places_[at] = PlaceInWindow(MainFormDesign(), *design, dpi_);
+        HWND control =
+            CreateControl(window_, *design, places_[at], ControlId(position), extraStyle);
+        controls_[at] = control;
+        toolTips_[at] = design->toolTip;
+        switch (design->kind) {
+        case Design::TextBox:
+        case Design::RightAlignedTextBox:
+            ::SetWindowSubclass(control, BoxProcedure, kBoxSubclass,
+                                reinterpret_cast<DWORD_PTR>(this));
+            break;
+        case Design::OptionButton:
+            if (design->selected)
+                ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
+            break;
+        case Design::PictureButton:
+            ::SendMessageW(control, BM_SETIMAGE, IMAGE_BITMAP,
+                           reinterpret_cast<LPARAM>(folderPicture_));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MainWindow::AddToolTips() {
+    toolTipWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                                       nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    for (int position = 0; position < static_cast<int>(controls_.size()); ++position)
+        if (controls_[static_cast<size_t>(position)] != nullptr)
+            UpdateToolTip(position, TTM_ADDTOOLW);
+}
+
+void MainWindow::UpdateToolTip(int position, UINT message) {
+    const size_t at = static_cast<size_t>(position);
+    std::wstring text = Wide(toolTips_[at]);
+    TTTOOLINFOW info = ToolInfo(window_, controls_[at], position, places_[at]);
+    info.lpszText = text.data();
+    ::SendMessageW(toolTipWindow_, message, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+HWND MainWindow::Control(int position) const {
+    return controls_.at(static_cast<size_t>(position));
+}
+
+HWND MainWindow::Existing(int position) const {
+    HWND control = Control(position);
+    if (control == nullptr)
+        throw std::invalid_argument("the file dialog is no control");
+    return control;
+}
+
+int MainWindow::PositionOf(HWND control) const {
+    const int position = ::GetDlgCtrlID(control) - ControlId(0);
+    if (position < 0 || position >= static_cast<int>(controls_.size()) ||
+        controls_[static_cast<size_t>(position)] != control)
+        return -1;
+    return position;
+}
+
+void MainWindow::Show(int how) {
+    ::ShowWindow(window_, how);
+    ::UpdateWindow(window_);
+}
+
+std::string MainWindow::Text(int control) const {
+    return TextOf(Existing(control));
+}
+
+void MainWindow::SetText(int control, const std::string& text) {
+    SetTextOf(Existing(control), text);
+}
+
+CheckValue MainWindow::CheckState(int control) const {
+    switch (::SendMessageW(Existing(control), BM_GETCHECK, 0, 0)) {
+    case BST_CHECKED:
+        return 1;
+    case BST_INDETERMINATE:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void MainWindow::SetCheckState(int control, CheckValue state) {
+    static constexpr std::array<WPARAM, 3> kStates = {BST_UNCHECKED, BST_CHECKED,
+                                                      BST_INDETERMINATE};
+    ::SendMessageW(Existing(control), BM_SETCHECK, kStates.at(static_cast<size_t>(state)), 0);
+}
+
+bool MainWindow::IsSelected(int control) const {
+    return ::SendMessageW(Existing(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// The other buttons of the container are cleared here: code that checks a button does not
+// clear its group the way a click does.
+void MainWindow::SetSelected(int control, bool selected) {
+    if (selected) {
+        const char* container = DesignAt(control).container;
+        for (int other = 0; other < static_cast<int>(controls_.size()); ++other)
+            if (other != control && DesignAt(other).kind == Design::OptionButton &&
+                DesignAt(other).container == container)
+                ::SendMessageW(Existing(other), BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    ::SendMessageW(Existing(control), BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+std::string MainWindow::ToolTip(int control) const {
+    Existing(control);
+    return toolTips_[static_cast<size_t>(control)];
+}
+
+void MainWindow::SetToolTip(int control, const std::string& text) {
+    Existing(control);
+    toolTips_[static_cast<size_t>(control)] = text;
+    UpdateToolTip(control, TTM_UPDATETIPTEXTW);
+}
+
+void MainWindow::SetBackground(int control, form::Background background) {
+    HWND surface = Existing(control);
+    backgrounds_[static_cast<size_t>(control)] = background;
+    // A frame's ground is the window's, painted beneath it and the controls it holds.
+    if (DesignAt(control).kind == Design::Frame)
+        ::RedrawWindow(window_, &places_[static_cast<size_t>(control)], nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    else
+        ::InvalidateRect(surface, nullptr, TRUE);
+}
+
+void MainWindow::SetCaption(const std::string& caption) {
+    SetTextOf(window_, caption);
+}
+
+void MainWindow::PumpEvents() {
+    HandleWaitingMessages();
+}
+
+void MainWindow::HandleEventsFor(int32_t milliseconds) {
+    HandleMessagesFor(milliseconds);
+}
+
+void MainWindow::Later(std::function<void()> action) {
+    later_.push_back(std::move(action));
+    ::PostMessageW(window_, kRunLater, 0, 0);
+}
+
+std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesForm& picker) {
+    return std::make_unique<VobFilesWindow>(picker);
+}
+
+void MainWindow::Command(int position) {
+    HWND control = Control(position);
+    switch (DesignAt(position).kind) {
+    case Design::Button:
+    case Design::PictureButton:
+        form_->Click(position);
+        break;
+    // A click, the space bar or an arrow key; never a button checked by code.
+    case Design::OptionButton:
+        form_->OptionChosen(position);
+        break;
+    // A click ticks or clears; only code greys.
+    case Design::CheckBox:
+        ::SendMessageW(control, BM_SETCHECK,
+                       ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED
+                                                                                 : BST_CHECKED,
+                       0);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT MainWindow::ControlColour(HWND control, HDC dc, UINT message, WPARAM wParam,
+                                  LPARAM lParam) {
+    const int position = PositionOf(control);
+    if (position < 0 || backgrounds_[static_cast<size_t>(position)] != form::Background::Attention)
+        return ::DefWindowProcW(window_, message, wParam, lParam);
+    ::SetBkColor(dc, kAttention);
+    ::SetTextColor(dc,
+                   ::GetSysColor(message == WM_CTLCOLOREDIT ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+    return reinterpret_cast<LRESULT>(attentionBrush_);
+}
+
+void MainWindow::EraseBackground(HDC dc) const {
+    RECT client;
+    ::GetClientRect(window_, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    for (size_t at = 0; at < controls_.size(); ++at)
+        if (MainFormDesign()[at].kind == Design::Frame &&
+            backgrounds_[at] == form::Background::Attention)
+            ::FillRect(dc, &places_[at], attentionBrush_);
+}
+
+// The form stores the settings and closes the picker; then the window goes. A run in progress
+// ends with its tool, after which the message loop finds the window gone.
+void MainWindow::Close() {
+    form_->Closing();
+    ::DestroyWindow(window_);
+}
+
+LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const int position = PositionOf(reinterpret_cast<HWND>(lParam));
+        if (position >= 0 && HIWORD(wParam) == BN_CLICKED)
+            Command(position);
+        return 0;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return ControlColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), message,
+                             wParam, lParam);
+    case WM_ERASEBKGND:
+        EraseBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_ACTIVATE:
+        KeepFocus(window, wParam, focus_);
+        return 0;
+    case kRunLater:
+        if (!later_.empty()) {
+            std::function<void()> action = std::move(later_.front());
+            later_.pop_front();
+            action();
+        }
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    // Windows ends the session once this returns: the settings are stored as at a close.
+    case WM_ENDSESSION:
+        if (wParam != FALSE)
+            Close();
+        return 0;
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT MainWindow::AnswerInBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DeliversCharacter(message, lParam)) {
+        const int position = PositionOf(box);
+        if (position >= 0)
+            form_->CharacterInput(position);
+    } else if (message == WM_GETDLGCODE && IsEnterOrEscape(lParam)) {
+        return ::DefSubclassProc(box, message, wParam, lParam) | DLGC_WANTMESSAGE;
+    } else if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(box, BoxProcedure, kBoxSubclass);
+    }
+    return ::DefSubclassProc(box, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR window) {
+    return AnswerAtBoundary(
+        [&] {
+            return reinterpret_cast<MainWindow*>(window)->AnswerInBox(box, message, wParam, lParam);
+        },
+        [&] { return ::DefSubclassProc(box, message, wParam, lParam); });
+}
+
+} // namespace kestrova::ui::win32

@@ -1,0 +1,155 @@
+#include "window_driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace kestrova::ui::win32 {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::WindowDriver;
+
+int At(const char* name) {
+    return form::MainFormPosition(name);
+}
+
+class ViewTest : public ::testing::Test, public WindowDriver {
+protected:
+    // The selected option button of each group, by name, "" for none.
+    std::vector<std::string> Selected() {
+        std::vector<std::string> selected;
+        for (const auto& group :
+             {std::vector<const char*>{"OptionNothing", "OptionSuspend", "OptionHibernate"},
+              std::vector<const char*>{"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"}}) {
+            std::string name;
+            for (const char* option : group)
+                if (Checked(option))
+                    name += option;
+            selected.push_back(name);
+        }
+        return selected;
+    }
+};
+
+TEST_F(ViewTest, CarriesOutWhatTheFormAsks) {
+    window.SetText(At("txtTitle"), "Der dritte Mann – 1949");
+    EXPECT_EQ(Text("txtTitle"), "Der dritte Mann – 1949");
+    EXPECT_EQ(window.Text(At("txtTitle")), "Der dritte Mann – 1949");
+
+    window.SetCheckState(At("cckSimulate"), 2);
+    EXPECT_EQ(::SendMessageW(Control("cckSimulate"), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 2);
+    window.SetCheckState(At("cckSimulate"), 1);
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
+
+    window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(window.ToolTip(At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+
+    window.SetCaption("Kestrova - Demultiplexing");
+    EXPECT_EQ(TextOf(window.Window()), "Kestrova - Demultiplexing");
+}
+
+TEST_F(ViewTest, SelectingFromCodeClearsItsContainerOnlyAndClearingMayLeaveItEmpty) {
+    window.SetSelected(At("optWav"), true);
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optWav"));
+    window.SetSelected(At("OptionHibernate"), true);
+    EXPECT_THAT(Selected(), ElementsAre("OptionHibernate", "optWav"));
+    // A settings file may leave a group without any selection.
+    window.SetSelected(At("optWav"), false);
+    EXPECT_THAT(Selected(), ElementsAre("OptionHibernate", ""));
+    EXPECT_TRUE(mainForm.HasAttention("frmEndOptions")) << "code chose, not the user";
+}
+
+TEST_F(ViewTest, ClicksKeepTheTwoOptionGroupsApart) {
+    Click("optAC3_2");
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optAC3_2"));
+    Click("OptionSuspend");
+    EXPECT_THAT(Selected(), ElementsAre("OptionSuspend", "optAC3_2"));
+    EXPECT_FALSE(mainForm.HasAttention("frmEndOptions"));
+}
+
+TEST_F(ViewTest, TheArrowKeysMoveOnlyWithinAGroup) {
+    std::vector<std::vector<std::string>> seen;
+    Press("OptionNothing", {});
+    for (int step = 0; step < 3; ++step) {
+        Press(nullptr, {{VK_DOWN}});
+        seen.push_back(Selected());
+    }
+    EXPECT_THAT(seen, ElementsAre(ElementsAre("OptionSuspend", "optMPA"),
+                                  ElementsAre("OptionHibernate", "optMPA"),
+                                  ElementsAre("OptionNothing", "optMPA")));
+    EXPECT_FALSE(mainForm.HasAttention("frmEndOptions")) << "a choice by keyboard";
+
+    Press("optMPA", {{VK_UP}});
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optWav"));
+}
+
+TEST_F(ViewTest, AClickOnACheckBoxTicksOrClearsButNeverGreys) {
+    window.SetCheckState(At("cckSimulate"), 2);
+    Click("cckSimulate");
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
+    Click("cckSimulate");
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 0);
+    Press("cckSimulate", {{VK_SPACE}});
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
+}
+
+// Every button's click reaches its handler, seen here by the dialog each one asks for.
+TEST_F(ViewTest, EveryButtonReachesItsHandler) {
+    services.folderAnswers = {"", ""};
+    services.fileAnswers = {std::nullopt, std::nullopt, std::nullopt};
+    Click("cmdBrowseVOBFolder");
+    Click("cmdBrowseOutputFolder");
+    Click("cmdBrowseVirtualDubConfiguration");
+    Click("cmdLoad");
+    Press("cmdSave", {{VK_SPACE}});
+    EXPECT_EQ(services.foldersAsked.size(), 2u);
+    std::vector<std::string> filters;
+    for (const form::FileRequest& request : services.filesAsked)
+        filters.push_back(request.filter);
+    EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
+}
+
+TEST_F(ViewTest, EnterAndEscapePressNoButton) {
+    Press("cmdLoad", {{VK_RETURN}, {VK_ESCAPE}});
+    EXPECT_TRUE(services.filesAsked.empty());
+}
+
+TEST_F(ViewTest, WhatTheFormLeavesForLaterRunsOnceTheHandlerHasReturned) {
+    std::vector<int> order;
+    window.Later([&] { order.push_back(2); });
+    order.push_back(1);
+    HandleWaitingMessages();
+    EXPECT_THAT(order, ElementsAre(1, 2));
+}
+
+TEST_F(ViewTest, HandlingEventsForATimeHandlesThemAsTheyComeAndTakesTheTime) {
+    bool handled = false;
+    window.Later([&] { handled = true; });
+    const auto start = std::chrono::steady_clock::now();
+    window.HandleEventsFor(100);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(handled);
+    EXPECT_GE(spent, std::chrono::milliseconds(100));
+    EXPECT_LT(spent, std::chrono::milliseconds(1000));
+}
+
+TEST_F(ViewTest, TheCloseBoxStoresTheSettingsAndTheWindowGoes) {
+    int stores = 0;
+    services.onUnload = [&] { ++stores; };
+    ::SendMessageW(window.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(window.Window(), nullptr);
+}
+
+TEST_F(ViewTest, TheEndOfTheSessionStoresTheSettings) {
+    int stores = 0;
+    services.onUnload = [&] { ++stores; };
+    ::SendMessageW(window.Window(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(stores, 1);
+}
+
+} // namespace
+} // namespace kestrova::ui::win32
