@@ -12,16 +12,13 @@
 #include "support/procedure.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace kestrova {
 namespace {
 constexpr int32_t kNoTimeLimit = -1;
-
-// File systems keep write times coarsely (two seconds on FAT): an output written just after a
-// stage began may carry a time up to that much before it.
-constexpr auto kFileTimeGrain = std::chrono::seconds(2);
 } // namespace
 
 // What a run has seen that its outcome tells.
@@ -76,7 +73,14 @@ void Conversion::Run() {
         ~Finished() { running = false; }
     } finished{running_};
     Report report;
-    Steps(report);
+    try {
+        Steps(report);
+    } catch (...) {
+        // A failure that the protocol passes on (one raised while its box was shown) ends the
+        // run too.
+        report.Left(services_, stopping_);
+        throw;
+    }
     report.Left(services_, stopping_);
 }
 
@@ -94,16 +98,26 @@ void Conversion::Steps(Report& report) {
         report.StageChecked(now.Simulate);
         return StageRuns(now.Simulate, now.*stageSwitch);
     };
-    // Runs a stage's tool. A tool that cannot be started, or that leaves no output written
-    // since it was started, is what went wrong.
+    // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
+    // made or changed, is what went wrong. Each output's write time is compared with its own
+    // from before the tool, never with this machine's clock, which a file server's need not
+    // match.
     auto runTool = [&](const std::string& cmdline, const std::string& tool,
-                       const std::function<bool(std::chrono::system_clock::time_point)>& leftOutput,
-                       const std::string& noOutput) {
-        const auto started = std::chrono::system_clock::now() - kFileTimeGrain;
-        if (!services_.ExecCmd(cmdline, kNoTimeLimit))
+                       const std::vector<std::string>& outputs, const std::string& noOutput) {
+        std::vector<std::optional<std::chrono::system_clock::time_point>> before;
+        before.reserve(outputs.size());
+        for (const std::string& output : outputs)
+            before.push_back(platform::LastWriteTime(output));
+        if (!services_.ExecCmd(cmdline, kNoTimeLimit)) {
             report.WentWrong(tool + " could not be started");
-        else if (!leftOutput(started))
-            report.WentWrong(noOutput);
+            return;
+        }
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            const auto after = platform::LastWriteTime(outputs[i]);
+            if (after && after != before[i])
+                return;
+        }
+        report.WentWrong(noOutput);
     };
 
     Procedure proc(kMainFormModule, "cmdStart_Click");
@@ -133,13 +147,9 @@ void Conversion::Steps(Report& report) {
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
             proc([&] {
-                runTool(
-                    projectXCommand, "Java",
-                    [&](auto since) {
-                        return platform::WrittenSince(inWorkFolder + "ProjectXOut.m2v", since) ||
-                               platform::WrittenSince(inWorkFolder + "ProjectXOut.mpv", since);
-                    },
-                    "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+                runTool(projectXCommand, "Java",
+                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
+                        "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
             });
         if (stopping_)
             return;
@@ -153,12 +163,8 @@ void Conversion::Steps(Report& report) {
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
             proc([&] {
-                runTool(
-                    dgIndexCommand, "DGIndex",
-                    [&](auto since) {
-                        return platform::WrittenSince(inWorkFolder + "DGIndexOut.d2v", since);
-                    },
-                    "no DGIndexOut.d2v after indexing");
+                runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
+                        "no DGIndexOut.d2v after indexing");
             });
         if (stopping_)
             return;
@@ -217,10 +223,8 @@ void Conversion::Steps(Report& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
-                runTool(
-                    virtualDubCommand, "VirtualDub",
-                    [&](auto since) { return platform::WrittenSince(inWorkFolder + avi, since); },
-                    "no " + avi + " after compression");
+                runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
+                        "no " + avi + " after compression");
             });
         if (stopping_)
             return;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,10 @@ bool IsNormalFile(const std::string& path);
 // files count: a folder, a pipe, a device or a socket is no file.
 bool FileExists(const std::string& path);
 
-// True when path names a normal file (see IsNormalFile) last written at or after moment.
-[[nodiscard]] bool WrittenSince(const std::string& path,
-                                std::chrono::system_clock::time_point moment);
+// When the normal file (see IsNormalFile) at path was last written, as its file system keeps
+// it; nothing when there is no such file.
+[[nodiscard]] std::optional<std::chrono::system_clock::time_point>
+LastWriteTime(const std::string& path);
 
 // The size in bytes of the file at path. Raises a Failure when there is none.
 uint64_t FileLength(const std::string& path);

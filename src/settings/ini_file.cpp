@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "platform/file_system.h"
+#include "platform/installation.h"
 #include "platform/whole_file.h"
 #include "settings/ini_encoding.h"
 #include "settings/ini_text.h"
@@ -23,11 +24,14 @@ std::string Joined(const std::string& folder, std::string_view name) {
 }
 
 // Beside the program, where a portable copy keeps it, when it is there or can be made there;
-// else the user's own, as for a program installed where its users may not write.
+// else the user's own, as for a program installed where its users may not write. The
+// installed program is shared by every user, so its folder is never a copy's, also for an
+// administrator, who may write there.
 std::string DefaultSettingsFile() {
     const std::string programFolder = platform::ProgramFolder();
     std::string besideProgram = Joined(programFolder, kFileName);
-    if (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder))
+    if (programFolder != platform::InstalledProgramFolder() &&
+        (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder)))
         return besideProgram;
     const std::string userFolder = platform::UserSettingsFolder();
     return userFolder.empty() ? besideProgram : Joined(userFolder, kFileName);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -24,8 +25,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace kestrova::ui {
@@ -241,10 +244,15 @@ void MainFormWidget::PumpEvents() {
 
 // A loop of its own that the timer ends: events are handled the moment they come, and the
 // thread sleeps in between. A coarse timer may end the pause early; a precise one does not.
+// Once the application is quitting (its last window closed while a tool runs) Qt starts no
+// loop: the pause is then a plain sleep, so that the wait for the tool does not spin.
 void MainFormWidget::HandleEventsFor(int32_t milliseconds) {
+    QElapsedTimer paused;
+    paused.start();
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (loop.exec() < 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds - paused.elapsed()));
 }
 
 void MainFormWidget::Later(std::function<void()> action) {

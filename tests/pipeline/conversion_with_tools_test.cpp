@@ -56,7 +56,7 @@ public: // for the cases below, which arrange a run on the fixture
 
     // Runs the conversion; how it ended.
     RunOutcome Start() {
-        RunOutcome outcome{RunOutcome::Ending::WentWrong, "the run told no outcome"};
+        outcome = {RunOutcome::Ending::WentWrong, "the run told no outcome"};
         Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
                                            return ExecCmd(line, timeout, [] {});
                                        },
@@ -71,6 +71,7 @@ public: // for the cases below, which arrange a run on the fixture
     FixedJobSource source{JobSettings{}};
     std::string java, dgIndex, virtualDub;
     std::vector<Stage> stages;
+    RunOutcome outcome; // as the last run told it
 };
 
 TEST_F(ConversionWithToolsTest, EveryStageRunsOnTheOutputOfTheOneBefore) {
@@ -202,6 +203,15 @@ TEST_P(RunOutcomeTest, TellsHowTheRunEnded) {
                     ::testing::ElementsAre(Stage::Demultiplexing, Stage::Indexing,
                                            Stage::WritingScriptAndJobList, Stage::Compressing));
     }
+}
+
+// A failure raised while the box is shown passes on to the caller of the run, which still
+// tells how it ended, so that the caption does not stay on its last stage.
+TEST_F(ConversionWithToolsTest, AFailureInTheBoxStillEndsTheRun) {
+    testing::ScriptedBox box({testing::ScriptedBox::kFailInBox});
+    source.Settings().OutputFolder = temp / "missing";
+    EXPECT_THROW(Start(), Failure);
+    EXPECT_EQ(outcome, (RunOutcome{Ending::Stopped, {}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -57,14 +57,13 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
-bool WrittenSince(const std::string& path, std::chrono::system_clock::time_point moment) {
+std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     struct stat info {};
     if (!StatOf(path, info) || !S_ISREG(info.st_mode) || IsHidden(path))
-        return false;
-    const auto written = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
-                         std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                             std::chrono::nanoseconds(info.st_mtim.tv_nsec));
-    return written >= moment;
+        return std::nullopt;
+    return std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(
+               std::chrono::nanoseconds(info.st_mtim.tv_nsec));
 }
 
 uint64_t FileLength(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "platform/command_line_split.h"
 #include "platform/file_system.h"
+#include "platform/installation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,11 +102,13 @@ std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmd
                      file.c_str());
         return std::nullopt;
     }
-    // Beside the program in a build or a copy of it; among the program's own files when
-    // installed, where the folder of programs holds programs of this system only.
+    // Beside the program in a build or a copy of it; else among the installed program's own
+    // files, where the folder of programs holds programs of this system only. That place is
+    // fixed, never found from where the program is: a copy of the program in a shared folder
+    // must not run a launcher that another user put beside that folder.
     std::string launcher = ProgramFolder() + '/' + kWineLauncher;
     if (!IsRegularFile(launcher))
-        launcher = ProgramFolder() + "/../lib/kestrova/" + kWineLauncher;
+        launcher = InstalledFilesFolder() + '/' + kWineLauncher;
     if (!IsRegularFile(launcher)) {
         std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
                      file.c_str(), launcher.c_str());

@@ -56,21 +56,20 @@ bool FileExists(const std::string& path) {
     return FileAttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool WrittenSince(const std::string& path, std::chrono::system_clock::time_point moment) {
+std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & (kUnseen | FILE_ATTRIBUTE_DIRECTORY)) != 0)
-        return false;
+        return std::nullopt;
     // File times count 100 ns steps from 1601; the system clock's epoch is 1970.
     constexpr int64_t kStepsFrom1601To1970 = 116444736000000000;
     const int64_t steps =
         static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                              data.ftLastWriteTime.dwLowDateTime) -
         kStepsFrom1601To1970;
-    const auto written = std::chrono::system_clock::time_point(
+    return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<int64_t, std::ratio<1, 10000000>>(steps)));
-    return written >= moment;
 }
 
 uint64_t FileLength(const std::string& path) {

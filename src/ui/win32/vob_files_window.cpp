@@ -63,24 +63,37 @@ VobFilesWindow::VobFilesWindow(form::VobFilesForm& picker) : picker_(picker) {
         ::CreateWindowExW(kExtendedStyle, kClassName, Wide(form::kVobFilesFormCaption).c_str(),
                           kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           owner_, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (owner_ == nullptr || window_ == nullptr)
-        throw std::runtime_error("could not create the picker's window");
-    const int dpi = DpiOf(window_);
-    SetClientSize(window_, form::kVobFilesFormWidth, form::kVobFilesFormHeight, dpi);
-    for (const ControlDesign* design : InCreationOrder(VobFilesFormDesign())) {
-        const int position = static_cast<int>(design - VobFilesFormDesign().data());
-        HWND control = CreateControl(
-            window_, *design, PlaceInWindow(VobFilesFormDesign(), *design, dpi), IdOf(position));
-        if (design->kind == form::Design::CheckListBox)
-            VobFilesList_ = control;
+    // A constructor that fails runs no destructor: the windows made so far, which point at
+    // this object, go with it.
+    try {
+        if (owner_ == nullptr || window_ == nullptr)
+            throw std::runtime_error("could not create the picker's window");
+        const int dpi = DpiOf(window_);
+        SetClientSize(window_, form::kVobFilesFormWidth, form::kVobFilesFormHeight, dpi);
+        for (const ControlDesign* design : InCreationOrder(VobFilesFormDesign())) {
+            const int position = static_cast<int>(design - VobFilesFormDesign().data());
+            HWND control =
+                CreateControl(window_, *design, PlaceInWindow(VobFilesFormDesign(), *design, dpi),
+                              IdOf(position));
+            if (design->kind == form::Design::CheckListBox)
+                VobFilesList_ = control;
+        }
+    } catch (...) {
+        DestroyWindows();
+        throw;
     }
     focus_ = VobFilesList_;
 }
 
 VobFilesWindow::~VobFilesWindow() {
+    DestroyWindows();
+}
+
+void VobFilesWindow::DestroyWindows() {
     if (window_ != nullptr)
         ::DestroyWindow(window_);
-    ::DestroyWindow(owner_);
+    if (owner_ != nullptr)
+        ::DestroyWindow(owner_);
 }
 
 void VobFilesWindow::AddItem(const std::string& name) {

@@ -29,6 +29,8 @@ public:
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    void DestroyWindows();
+
     form::VobFilesForm& picker_;
     HWND owner_ = nullptr;
     HWND window_ = nullptr;

@@ -1,0 +1,13 @@
+#include "platform/installation.h"
+
+namespace kestrova::platform {
+
+std::string InstalledProgramFolder() {
+    return KESTROVA_INSTALLED_PROGRAM_FOLDER;
+}
+
+std::string InstalledFilesFolder() {
+    return KESTROVA_INSTALLED_FILES_FOLDER;
+}
+
+} // namespace kestrova::platform
