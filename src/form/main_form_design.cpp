@@ -106,13 +106,24 @@ std::span<const ControlDesign> MainFormDesign() {
     return kDesign;
 }
 
+namespace {
+
+int PositionIn(std::span<const ControlDesign> design, std::string_view name, const char* window) {
+    const auto found = std::find_if(design.begin(), design.end(),
+                                    [name](const auto& control) { return control.name == name; });
+    if (found == design.end())
+        throw std::invalid_argument(std::string(window) + " has no control " + std::string(name));
+    return static_cast<int>(found - design.begin());
+}
+
+} // namespace
+
 int MainFormPosition(std::string_view name) {
-    const auto found =
-        std::find_if(std::begin(kDesign), std::end(kDesign),
-                     [name](const ControlDesign& control) { return control.name == name; });
-    if (found == std::end(kDesign))
-        throw std::invalid_argument("the main window has no control " + std::string(name));
-    return static_cast<int>(found - std::begin(kDesign));
+    return PositionIn(kDesign, name, "the main window");
+}
+
+int VobFilesFormPosition(std::string_view name) {
+    return PositionIn(kVobFilesDesign, name, "the VOB file picker");
 }
 
 std::span<const ControlDesign> VobFilesFormDesign() {

@@ -62,6 +62,10 @@ inline constexpr int kMainFormHeight = 8595; // client area, twips
 // The VOB file picker's controls in its own order.
 std::span<const ControlDesign> VobFilesFormDesign();
 
+// The position of the named control in VobFilesFormDesign(); throws std::invalid_argument
+// for a name the picker does not have.
+int VobFilesFormPosition(std::string_view name);
+
 inline constexpr const char* kVobFilesFormName = "VobFilesForm";
 inline constexpr const char* kVobFilesFormCaption = "Vob Files";
 inline constexpr int kVobFilesFormWidth = 4470;  // client area, twips

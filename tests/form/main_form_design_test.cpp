@@ -83,6 +83,8 @@ TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenAnnulla) {
     EXPECT_EQ(design[1].tab, 1);
     EXPECT_EQ(design[2].kind, Design::CheckListBox);
     EXPECT_EQ(design[2].tab, 0);
+    EXPECT_EQ(VobFilesFormPosition("VobFilesList"), 2);
+    EXPECT_THROW(VobFilesFormPosition("txtTitle"), std::invalid_argument);
     EXPECT_EQ(Pixels(kVobFilesFormWidth), 298);
     EXPECT_EQ(Pixels(kVobFilesFormHeight), 365);
 }

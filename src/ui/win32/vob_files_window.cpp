@@ -38,19 +38,12 @@ void RegisterWindowClass() {
         throw std::runtime_error("could not register the picker's class");
 }
 
-int PositionOf(std::string_view name) {
-    for (size_t at = 0; at < VobFilesFormDesign().size(); ++at)
-        if (VobFilesFormDesign()[at].name == name)
-            return static_cast<int>(at);
-    throw std::invalid_argument("the picker has no control " + std::string(name));
-}
-
 // "Annulla" is the window's cancel button: Escape presses it. "OK" is no default button, and
 // Enter presses neither.
-const int kOk = ControlId(PositionOf("cmdOK"));
+const int kOk = ControlId(form::VobFilesFormPosition("cmdOK"));
 
 int IdOf(int position) {
-    return position == PositionOf("cmdCancel") ? IDCANCEL : ControlId(position);
+    return position == form::VobFilesFormPosition("cmdCancel") ? IDCANCEL : ControlId(position);
 }
 
 } // namespace
