@@ -48,7 +48,7 @@ struct FileCloser {
 std::optional<VideoFormat> ReadVideoFormat(const std::string& path) {
     if (!platform::IsNormalFile(path))
         return std::nullopt;
-    const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb").file);
     if (!file)
         return std::nullopt;
 

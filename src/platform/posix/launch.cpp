@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -31,9 +30,13 @@ bool IsExecutableFile(const std::string& path) {
 bool IsWindowsProgram(const std::string& path) {
     if (!IsRegularFile(path))
         return false;
+    const OpenedFile opened = OpenFile(path, "rb");
+    if (opened.file == nullptr)
+        return false;
     char header[2] = {};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(header, sizeof header) && header[0] == 'M' && header[1] == 'Z';
+    const bool read = std::fread(header, 1, sizeof header, opened.file) == sizeof header;
+    std::fclose(opened.file);
+    return read && header[0] == 'M' && header[1] == 'Z';
 }
 
 bool IsProgramFile(const std::string& path) {
