@@ -72,8 +72,11 @@ std::optional<VideoFormat> ReadVideoFormat(const std::string& path) {
             if (const auto format = HeaderFormat(&*at))
                 return format;
         }
+        // The bytes kept move to the front; when no more are held than are kept they are
+        // there already, and a copy onto itself is no copy std::copy allows.
         held = static_cast<size_t>(end - last);
-        std::copy(last, end, window.begin());
+        if (last != window.begin())
+            std::copy(last, end, window.begin());
     }
     return std::nullopt;
 }

@@ -95,6 +95,14 @@ TEST(ReadVideoFormat, HeaderFields) {
         WriteBytes(temp / "VTS_01_1.VOB", HeaderAt(100, c.header));
         EXPECT_EQ(ReadVideoFormat(temp / "VTS_01_1.VOB"), c.format) << c.name;
     }
+    // A file that holds no more than the bytes kept between two reads, then one that holds
+    // the header up to its marker bit, all the reader needs.
+    for (const size_t length : {1u, 4u, 10u, 11u}) {
+        WriteBytes(temp / "VTS_01_1.VOB", SequenceHeader(720, 480, 4).substr(0, length));
+        EXPECT_EQ(ReadVideoFormat(temp / "VTS_01_1.VOB"),
+                  length == 11 ? std::optional(kNtsc) : std::nullopt)
+            << length << " bytes";
+    }
 }
 
 TEST(ReadVideoFormat, LooksOnlyIntoTheFirstMegabytes) {
