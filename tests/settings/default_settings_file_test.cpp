@@ -6,6 +6,7 @@
 #include "common/temp_folder.h"
 #include "fake_window.h"
 #include "platform/file_system.h"
+#include "platform/temporary_names.h"
 #include "program_copy.h"
 #include "settings_files.h"
 
@@ -207,6 +208,11 @@ TEST(DefaultSettingsFile, AStartRemovesWhatAKilledStoreLeftAndNothingElse) {
     };
     for (const std::string& name : others)
         WriteBytes((std::filesystem::path(folder) / name).string(), "x");
+    // Long enough ago that only their names and makers keep them.
+    for (const std::string& name : Listing(folder))
+        if (name.starts_with("Kestrova.ini.") || name.starts_with("Other.ini."))
+            fs::last_write_time(fs::path(folder) / name,
+                                fs::file_time_type::clock::now() - 2 * WholeFile::kLeftoverAge);
     std::vector<std::string> expected = Listing(folder);
     std::erase_if(expected, [&](const std::string& name) {
         return name.starts_with("Kestrova.ini." + std::to_string(killed) + ".") &&
