@@ -77,8 +77,9 @@ std::string ProgramFolder();
 
 // The folder for Kestrova's settings of the user who runs it, which may not exist yet: on
 // POSIX $XDG_CONFIG_HOME/kestrova, or ~/.config/kestrova when that variable is unset, empty
-// or not an absolute path; on Windows Kestrova in the user's roaming application-data
-// folder. Empty when the system tells no such folder.
+// or not an absolute path, the home folder being HOME when that is an absolute path, else the
+// one the system keeps for the user; on Windows Kestrova in the user's roaming
+// application-data folder. Empty when the system tells no such folder.
 [[nodiscard]] std::string UserSettingsFolder();
 
 // Creates the folder at path and every missing folder above it, on POSIX for the user alone;

@@ -161,11 +161,12 @@ std::string UserSettingsFolder() {
         configuration != nullptr && configuration[0] == '/') {
         base = configuration;
     } else {
+        // A relative HOME would put the settings wherever the program was started.
         const char* home = std::getenv("HOME");
-        const passwd* user = home != nullptr && home[0] != '\0' ? nullptr : ::getpwuid(::getuid());
+        const passwd* user = home != nullptr && home[0] == '/' ? nullptr : ::getpwuid(::getuid());
         if (user != nullptr)
             home = user->pw_dir;
-        if (home == nullptr || home[0] == '\0')
+        if (home == nullptr || home[0] != '/')
             return {};
         base = std::string(home) + "/.config";
     }
