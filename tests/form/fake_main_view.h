@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/event_boundary.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
@@ -87,14 +88,15 @@ public:
         paused += milliseconds;
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
-    // Runs the next action of duringPump, as if the user had acted while a tool ran.
+    // Runs the next action of duringPump, as if the user had acted while a tool ran; at the
+    // event boundary, as a toolkit delivers every event.
     void PumpEvents() override {
         ++pumps;
         if (duringPump.empty())
             return;
         std::function<void()> action = std::move(duringPump.front());
         duringPump.pop_front();
-        action();
+        form::AtEventBoundary(action);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {

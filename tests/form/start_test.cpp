@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "common/native_path.h"
+#include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "tools/standins.h"
 
@@ -117,6 +118,38 @@ TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {
     view.duringPump.push_back([&] { Click("cmdStart"); });
     Click("cmdStart");
     EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+}
+
+// Abort answered inside the run, here in the write of the job list, ends the run there: the
+// caption says so, and no tool and no end action follow.
+TEST_F(ToolRunTest, AnAbortInsideTheRunEndsIt) {
+    Tick("cckRunCompression");
+    Choose("OptionSuspend");
+    Type("txtVirtualDubFolder", folder / "missing");
+    testing::ScriptedBox box({AutoErrorHandler::Abort});
+    Click("cmdStart");
+
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text, HasSubstr("procedure WriteFile"));
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(In(folder / "out/Movie", "CommandLines.txt")));
+    EXPECT_TRUE(services.endActions.empty());
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 stopped");
+}
+
+// An event handled while the tool runs is the user's own business: an Abort answered for it
+// ends that event's handler, and the run goes on to its end.
+TEST_F(ToolRunTest, AnAbortInAnEventDuringTheRunLeavesTheRunGoingOn) {
+    services.fileAnswers.push_back(In(folder / "missing", "saved.ini"));
+    services.settingsFile = folder / "settings.ini";
+    testing::ScriptedBox box({AutoErrorHandler::Abort});
+    view.duringPump.push_back([&] { form.Click(Position("cmdSave")); });
+    Click("cmdStart");
+
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text, HasSubstr("procedure cmdSave_Click"));
+    EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("Movie.avi"));
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:00");
 }
 
 // Closing the window while a tool runs ends the run with that tool: nothing after it runs

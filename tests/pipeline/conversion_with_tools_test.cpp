@@ -250,7 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {Ending::Finished, {}}},
         OutcomeCase{"Abort at the work folder",
                     [](auto& run) { run.source.Settings().OutputFolder = run.temp / "missing"; },
-                    {Ending::Stopped, {}}}));
+                    {Ending::Stopped, {}}},
+        OutcomeCase{
+            "Abort writing the job list, inside WriteFile",
+            [](auto& run) { run.source.Settings().VirtualDubFolder = run.temp / "missing"; },
+            {Ending::Stopped, {}}}));
 
 } // namespace
 } // namespace kestrova
