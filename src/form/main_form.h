@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct MainFormServices {
     std::function<void(kestrova::EndAction)> EndAction;
     // The clock of the run's elapsed time.
     SteadyClock Now;
+    // Ends the tool that a run waits for now, with every program it started; the run learns
+    // of it as of a tool that ended. May be left empty: the run then ends with its tool.
+    std::function<void()> StopRunningTool = nullptr;
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
@@ -45,7 +49,16 @@ public:
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
     void OptionChosen(int control);   // an option button chosen, also the one already selected
-    void Closing();                   // the window is being closed; it closes afterwards
+    // The window is being closed (its close box, Alt+F4): true when it is to close. While a
+    // run goes on the user is asked first; Stop ends the running tool, with everything it
+    // started, and the run, Cancel keeps the run and the window. The settings are stored
+    // before the window closes.
+    [[nodiscard]] bool Closing();
+    // The system asks whether the user's session may end: while a run goes on, the reason to
+    // show the user, who decides; else nothing, and the session may end.
+    [[nodiscard]] std::optional<std::string> SessionEndHeldBy() const;
+    // The session ends, asked or not: the run and its tool end, the settings are stored.
+    void SessionEnds();
 
     // The window's controls for the settings walk, in the window's own order. Selecting an
     // option button here raises its click, as the user's choice would.
@@ -91,6 +104,8 @@ public:
     // The VOB file picker while it is open, else nullptr.
     VobFilesForm* OpenVobFilesForm() const;
     bool Running() const { return conversion_.Running(); }
+    // The question a close during a run asks.
+    std::string StopQuestion() const;
 
 private:
     class VobFolder;
@@ -102,11 +117,14 @@ private:
     void EndOptionSelected(const char* procedure);
     void BrowseFolderInto(const char* procedure, const char* box, bool thenPickVobFiles);
     void ShowVobFilesForm();
+    void StopRun();
+    void CloseWindow();
 
     MainView& view_;
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
+    Stage stage_ = Stage::Demultiplexing; // of the run going on
     Conversion conversion_;
     std::vector<bool> attention_;               // by position
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it

@@ -1,5 +1,6 @@
 #include "ui/vob_files_widget.h"
 
+#include "form/event_boundary.h"
 #include "form/main_form_design.h"
 
 #include <QListWidget>
@@ -37,10 +38,12 @@ VobFilesWidget::VobFilesWidget(form::VobFilesForm& picker)
             button->setAutoDefault(false);
             const std::string_view name = design.name;
             connect(button, &QPushButton::clicked, this, [this, name] {
-                if (name == "cmdOK")
-                    picker_.cmdOK_Click();
-                else
-                    picker_.cmdCancel_Click();
+                form::AtEventBoundary([&] {
+                    if (name == "cmdOK")
+                        picker_.cmdOK_Click();
+                    else
+                        picker_.cmdCancel_Click();
+                });
             });
             control = button;
         }
@@ -83,7 +86,7 @@ void VobFilesWidget::Close() {
 }
 
 void VobFilesWidget::reject() {
-    picker_.cmdCancel_Click();
+    form::AtEventBoundary([this] { picker_.cmdCancel_Click(); });
 }
 
 } // namespace kestrova::ui

@@ -83,6 +83,18 @@ public:
 
     void SetCaption(const std::string& text) override { captions.push_back(text); }
 
+    // Answers from stopAnswers, Stop for true; a question without an answer fails the test.
+    bool ConfirmStop(const std::string& question) override {
+        questions.push_back(question);
+        if (stopAnswers.empty()) {
+            ADD_FAILURE() << "no answer to: " << question;
+            return false;
+        }
+        const bool stop = stopAnswers.front();
+        stopAnswers.pop_front();
+        return stop;
+    }
+
     // A plain sleep: no event comes to a fake window while it waits.
     void HandleEventsFor(int32_t milliseconds) override {
         paused += milliseconds;
@@ -117,6 +129,8 @@ public:
     Control& operator[](const char* name) { return At(form::MainFormPosition(name)); }
 
     std::deque<std::function<void()>> duringPump;
+    std::deque<bool> stopAnswers;
+    std::vector<std::string> questions;
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;

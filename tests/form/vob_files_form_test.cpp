@@ -112,7 +112,7 @@ TEST_F(VobFilesFormTest, ClosesWithTheMainWindowBeforeTheSettingsAreStored) {
     Browse(dvd.Path().string());
     bool pickerOpenAtStore = true;
     services.onUnload = [&] { pickerOpenAtStore = form.OpenVobFilesForm() != nullptr; };
-    form.Closing();
+    EXPECT_TRUE(form.Closing());
     EXPECT_FALSE(pickerOpenAtStore);
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr);
 }
