@@ -66,7 +66,7 @@ TEST_F(ToolRunTest, WhileAToolRunsTheWindowTakesTyping) {
 // it asked.
 class QuestionAnswer {
 public:
-    explicit QuestionAnswer(QString button) : button_(std::move(button)) {
+    explicit QuestionAnswer(QString answer) : button_(std::move(answer)) {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {

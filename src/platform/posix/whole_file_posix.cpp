@@ -70,10 +70,12 @@ std::optional<std::string> FinalTarget(const std::string& path) {
         if (length < 0 || static_cast<size_t>(length) >= named.size())
             return std::nullopt;
         named.resize(static_cast<size_t>(length));
+        // A relative link is taken from the folder that holds it.
         const size_t slash = current.rfind('/');
-        current = named.starts_with('/') || slash == std::string::npos
-                      ? named
-                      : current.substr(0, slash + 1) + named;
+        if (named.starts_with('/') || slash == std::string::npos)
+            current = std::move(named);
+        else
+            current.replace(slash + 1, std::string::npos, named);
     }
     errno = ELOOP;
     return std::nullopt;
