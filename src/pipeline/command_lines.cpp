@@ -22,11 +22,18 @@ std::string ProjectXCommand(const std::string& javaPath, const std::string& proj
     return line;
 }
 
-std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder, bool mpv,
-                           PathStyle style) {
+std::string IndexerInput(const std::function<bool(const std::string&)>& exists) {
+    for (const char* name : {"ProjectXOut.mpv", "ProjectXOut.m2v", "ProjectXOut.m1v"})
+        if (exists(name))
+            return name;
+    return "ProjectXOut.m2v";
+}
+
+std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder,
+                           const std::string& videoStream, PathStyle style) {
     const std::string folder = workFolder + Separator(style);
-    return Quoted(dgIndexPath) + " -IF=[" + folder + (mpv ? "ProjectXOut.mpv" : "ProjectXOut.m2v") +
-           "] -OM=0 -OF=[" + folder + "DGIndexOut] -EXIT -HIDE";
+    return Quoted(dgIndexPath) + " -IF=[" + folder + videoStream + "] -OM=0 -OF=[" + folder +
+           "DGIndexOut] -EXIT -HIDE";
 }
 
 std::string VirtualDubCommand(const std::string& virtualDubFolder) {

@@ -148,8 +148,10 @@ void Conversion::Steps(Report& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
             proc([&] {
                 runTool(projectXCommand, "Java",
-                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
-                        "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv",
+                         inWorkFolder + "ProjectXOut.m1v"},
+                        "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+                        "demultiplexing");
             });
         if (stopping_)
             return;
@@ -157,8 +159,9 @@ void Conversion::Steps(Report& report) {
         // Indexing, of whichever video stream the demultiplexer left.
         begin(Stage::Indexing);
         proc([&] {
-            const bool mpv = platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv");
-            dgIndexCommand = DGIndexCommand(job().DGIndexPath, workFolder, mpv, style);
+            const std::string input = IndexerInput(
+                [&](const std::string& name) { return platform::IsNormalFile(inWorkFolder + name); });
+            dgIndexCommand = DGIndexCommand(job().DGIndexPath, workFolder, input, style);
             commandList += "\r\n" + dgIndexCommand;
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
@@ -174,8 +177,12 @@ void Conversion::Steps(Report& report) {
         std::string scriptText;
         proc([&] {
             const JobSettings now = job();
+            const TrackNaming naming =
+                platform::IsNormalFile(inWorkFolder + AudioFileName(now.Audio, TrackNaming::Numbered))
+                    ? TrackNaming::Numbered
+                    : TrackNaming::Bracketed;
             scriptText =
-                ScriptText(now.DGDecodePath, now.MpaSourcePath, workFolder, now.Audio, style);
+                ScriptText(now.DGDecodePath, now.MpaSourcePath, workFolder, now.Audio, style, naming);
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
@@ -198,9 +205,7 @@ void Conversion::Steps(Report& report) {
         configurationText.clear();
         proc([&] {
             const JobSettings now = job();
-            jobText =
-                ReplaceAll(jobText, kClippingPlaceholder,
-                           ClippingText(now.CropLeft, now.CropTop, now.CropRight, now.CropBottom));
+            jobText = WithClipping(jobText, now.CropLeft, now.CropTop, now.CropRight, now.CropBottom);
         });
         int32_t width = 0;
         int32_t height = 0;
@@ -211,7 +216,7 @@ void Conversion::Steps(Report& report) {
             height = AspectCorrectedHeight(height, now.AROutput, now.ARInput);
         });
         proc([&] { height = MultipleOf4(height); });
-        proc([&] { jobText = ReplaceAll(jobText, kSizePlaceholder, SizeText(width, height)); });
+        proc([&] { jobText = WithSize(jobText, width, height); });
         proc([&] { WriteFile(virtualDubFolder + "VirtualDub.jobs", jobText, false); });
 
         // Compression.

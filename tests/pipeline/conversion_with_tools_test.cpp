@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {Ending::WentWrong, "no Movie.avi after compression"}},
         OutcomeCase{"the demultiplexer failing, and the indexer after it",
                     [](auto& run) { standins::Control(run.java, "behaviour=fail\n"); },
-                    {Ending::WentWrong, "no ProjectXOut.m2v or ProjectXOut.mpv after "
-                                        "demultiplexing"}},
+                    {Ending::WentWrong, "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
+                                        "after demultiplexing"}},
         OutcomeCase{"an index left by an earlier run, the indexer failing now",
                     [](auto& run) {
                         run.Start();
