@@ -9,14 +9,16 @@ std::string Quoted(const std::string& text) {
 }
 } // namespace
 
+std::string ProjectXSettingsFile(const std::string& projectXPath, PathStyle style) {
+    return Utilities::GetFileName(projectXPath, true, true, false, false, style) + "X.ini";
+}
+
 std::string ProjectXCommand(const std::string& javaPath, const std::string& projectXPath,
                             const std::string& workFolder, const std::string& vobFolder,
                             const std::vector<std::string>& vobFiles, PathStyle style) {
-    const std::string projectXFolder =
-        Utilities::GetFileName(projectXPath, true, true, false, false, style);
     std::string line = Quoted(javaPath) + " -jar " + Quoted(projectXPath) + " -out " +
                        Quoted(workFolder) + " -name ProjectXOut -log -ini " +
-                       Quoted(projectXFolder + "X.ini") + " -demux ";
+                       Quoted(ProjectXSettingsFile(projectXPath, style)) + " -demux ";
     for (const std::string& name : vobFiles)
         line += ' ' + Quoted(vobFolder + name);
     return line;

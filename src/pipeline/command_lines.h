@@ -8,6 +8,10 @@
 
 namespace kestrova {
 
+// ProjectX's settings file as its command line names it: X.ini beside ProjectX.jar (in the
+// current folder when the jar's path has no folder).
+[[nodiscard]] std::string ProjectXSettingsFile(const std::string& projectXPath, PathStyle style);
+
 // The demultiplexer's command line: the Java runtime running ProjectX on the chosen VOB files,
 // writing into the work folder. Folders are normalised, workFolder has no trailing separator.
 [[nodiscard]] std::string

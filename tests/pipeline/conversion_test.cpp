@@ -66,7 +66,7 @@ protected:
                                            return true;
                                        },
                                        [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr});
+                                       nullptr, nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -268,7 +268,7 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 
 TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
     Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr});
+                                   [](EndAction) {}, nullptr, nullptr, nullptr});
     conversion.Stop();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
