@@ -127,13 +127,16 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
 }
 
 // The indexer reads "-IF" as a list of files separated by "," that ends at the first "]": a
-// work folder holding either gives it no file it can open.
+// work folder holding either gives it no file it can open, unless a short name hides it (as
+// Wine gives every such name one).
 TEST_F(ConversionWithToolsTest, ACommaOrABracketInTheWorkFolderLeavesTheIndexerNoInput) {
+    const RunOutcome expected =
+        platform::NativePathStyle() == PathStyle::Windows
+            ? RunOutcome{RunOutcome::Ending::Finished, {}}
+            : RunOutcome{RunOutcome::Ending::WentWrong, "no DGIndexOut.d2v after indexing"};
     for (const char* title : {"Movie, Part 1", "Movie]", "[Movie] 2"}) {
         source.Settings().Title = title;
-        EXPECT_EQ(Start(), (RunOutcome{RunOutcome::Ending::WentWrong,
-                                       "no DGIndexOut.d2v after indexing"}))
-            << title;
+        EXPECT_EQ(Start(), expected) << title;
         EXPECT_TRUE(fs::exists(In(Work(), "ProjectXOut.m2v"))) << title;
     }
 }
