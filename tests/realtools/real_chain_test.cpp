@@ -248,5 +248,86 @@ INSTANTIATE_TEST_SUITE_P(
              .audioFile = "ProjectXOut.mp2"}),
     [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
+// kestrova.exe under Wine, from its own settings file and its Start button. A Windows program
+// under Wine cannot wait for a Linux one, and no Windows Java can be had here: the test runs
+// ProjectX first, with the line that Kestrova would build, and the run starts at indexing.
+TEST_F(RealChainTest, KestrovaExeUnderWineIndexesAndCompressesWhatProjectXWrote) {
+    const char* program = std::getenv("KESTROVA_WINDOWS_PROGRAM");
+    if (program == nullptr || *program == '\0')
+        GTEST_SKIP() << "KESTROVA_WINDOWS_PROGRAM names no kestrova.exe";
+    const Case c{.name = "kestrova.exe: PAL, MP2, blanks and letters beyond ASCII",
+                 .kind = {},
+                 .title = "Zo\xC3\xA9 \xC3\xA0 Paris",
+                 .outputFolder = "Mes Vid\xC3\xA9os",
+                 .left = "8",
+                 .right = "8",
+                 .start = 3,
+                 .stop = 2,
+                 .configuration = kHandWritten,
+                 .width = 704,
+                 .audioFile = "ProjectXOut.mp2"};
+    const std::vector<std::string> vobs = MakeTitle(folder_ / "dvd", c.kind);
+    std::ofstream(k_ / "settings.vcf", std::ios::binary) << c.configuration;
+    const fs::path work = k_ / Utf8Path(c.outputFolder) / Utf8Path(c.title);
+    fs::create_directories(work);
+
+    const JobSettings job = Job(c, vobs);
+    std::ofstream(folder_ / "px/X.ini", std::ios::binary);
+    std::vector<std::string> demultiplex = {"java", "-jar", job.ProjectXPath, "-out", work.string(),
+                                            "-name", "ProjectXOut", "-log", "-ini",
+                                            (folder_ / "px/X.ini").string(), "-demux"};
+    for (const std::string& vob : vobs)
+        demultiplex.push_back((folder_ / "dvd" / vob).string());
+    ASSERT_EQ(realtools::Run(demultiplex, std::chrono::seconds(120), folder_ / "projectx.log"), 0);
+
+    // Its settings beside a copy of its own, every path by Wine's name for it.
+    fs::create_directories(folder_ / "kestrova");
+    const fs::path kestrova = folder_ / "kestrova/kestrova.exe";
+    fs::copy_file(program, kestrova);
+    const platform::WineView wine = platform::AskWine(
+        kestrova.string(),
+        {job.OutputFolder, job.VOBFolder, job.ProjectXPath, job.DGIndexPath, job.DGDecodePath,
+         job.VirtualDubFolder, job.VirtualDubConfiguration},
+        platform::Pause);
+    const std::pair<const char*, std::string> values[] = {
+        {"txtTitle", job.Title},
+        {"txtOutputFolder", wine.names[0]},
+        {"txtVOBFolder", wine.names[1]},
+        {"txtJavaPath", "java.exe"},
+        {"txtProjectXPath", wine.names[2]},
+        {"txtDGIndexPath", wine.names[3]},
+        {"txtDGDecodePath", wine.names[4]},
+        {"txtmpasourcePath", wine.names[4]},
+        {"txtVirtualDubFolder", wine.names[5]},
+        {"txtVirtualDubConfiguration", wine.names[6]},
+        {"txtStartOffset", job.StartOffset},
+        {"txtStopOffset", job.StopOffset},
+        {"txtLeft", job.CropLeft},
+        {"txtTop", job.CropTop},
+        {"txtRight", job.CropRight},
+        {"txtBottom", job.CropBottom},
+        {"txtARInput", job.ARInput},
+        {"txtAROutput", job.AROutput},
+        {"optMPA", "1"},
+        {"cckSimulate", "0"},
+        {"cckRunDemultiplexing", "0"},
+        {"cckRunReindexing", "1"},
+        {"cckRunCompression", "1"},
+        {"OptionNothing", "1"},
+    };
+    std::string settings = "\xEF\xBB\xBF[MainForm]\r\n"; // UTF-8, as its mark says
+    for (const auto& [key, value] : values)
+        settings += std::string(key) + "=" + value + "\r\n";
+    std::ofstream(folder_ / "kestrova/Kestrova.ini", std::ios::binary) << settings;
+
+    Background window({"wine", kestrova.string()}, folder_ / "kestrova");
+    ASSERT_EQ(realtools::Run({"wine", KESTROVA_REALTOOLS_PRESS_START}, std::chrono::seconds(300),
+                  folder_ / "caption.txt"),
+              0);
+    EXPECT_THAT(ReadBytes((folder_ / "caption.txt").string()), HasSubstr("finished"));
+    EXPECT_EQ(window.Wait(std::chrono::seconds(60)), 0);
+    CheckRun(c, vobs);
+}
+
 } // namespace
 } // namespace kestrova::realtools
