@@ -174,8 +174,9 @@ void Conversion::Steps(Report& report) {
         // Indexing, of whichever video stream the demultiplexer left.
         begin(Stage::Indexing);
         proc([&] {
-            const std::string input = IndexerInput(
-                [&](const std::string& name) { return platform::IsNormalFile(inWorkFolder + name); });
+            const std::string input = IndexerInput([&](const std::string& name) {
+                return platform::IsNormalFile(inWorkFolder + name);
+            });
             const std::string dgIndexPath = job().DGIndexPath;
             const ToolView view = ViewFor(dgIndexPath, {dgIndexPath, workFolder}, pause);
             dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
@@ -196,11 +197,12 @@ void Conversion::Steps(Report& report) {
         proc([&] {
             const JobSettings now = job();
             const TrackNaming naming =
-                platform::IsNormalFile(inWorkFolder + AudioFileName(now.Audio, TrackNaming::Numbered))
+                platform::IsNormalFile(inWorkFolder +
+                                       AudioFileName(now.Audio, TrackNaming::Numbered))
                     ? TrackNaming::Numbered
                     : TrackNaming::Bracketed;
-            const ToolView view = ViewFor(
-                virtualDubProgram, {now.DGDecodePath, now.MpaSourcePath, workFolder}, pause);
+            const ToolView view = ViewFor(virtualDubProgram,
+                                          {now.DGDecodePath, now.MpaSourcePath, workFolder}, pause);
             scriptText = TextFor(view, ScriptText(view.paths[0], view.paths[1], view.paths[2],
                                                   now.Audio, view.style, naming));
         });
@@ -227,7 +229,8 @@ void Conversion::Steps(Report& report) {
         configurationText.clear();
         proc([&] {
             const JobSettings now = job();
-            jobText = WithClipping(jobText, now.CropLeft, now.CropTop, now.CropRight, now.CropBottom);
+            jobText =
+                WithClipping(jobText, now.CropLeft, now.CropTop, now.CropRight, now.CropBottom);
         });
         int32_t width = 0;
         int32_t height = 0;
@@ -239,7 +242,9 @@ void Conversion::Steps(Report& report) {
         });
         proc([&] { height = MultipleOf4(height); });
         proc([&] { jobText = WithSize(jobText, width, height); });
-        proc([&] { WriteFile(virtualDubFolder + "VirtualDub.jobs", TextFor(jobView, jobText), false); });
+        proc([&] {
+            WriteFile(virtualDubFolder + "VirtualDub.jobs", TextFor(jobView, jobText), false);
+        });
 
         // Compression.
         begin(Stage::Compressing);

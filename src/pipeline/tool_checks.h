@@ -14,9 +14,9 @@ namespace kestrova {
 // separated by "," that ends at the first "]", so the work folder that the run gives it can
 // hold neither. That is the work folder's short form once it exists (on Windows a short name
 // may hide the character), else the output folder's short form followed by the title.
-[[nodiscard]] std::optional<std::string>
-IndexerWorkFolderProblem(const std::string& OutputFolder, const std::string& Title,
-                         PathStyle style);
+[[nodiscard]] std::optional<std::string> IndexerWorkFolderProblem(const std::string& OutputFolder,
+                                                                  const std::string& Title,
+                                                                  PathStyle style);
 
 // For a run that demultiplexes, and blocking it: ProjectX's settings file is missing, which
 // the run would make, but the jar's folder takes no new file. Tells how to mend it.

@@ -91,8 +91,7 @@ TEST(IndexerInput, TakesTheFirstStreamThatExistsElseTheMpeg2One) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IndexerInput([&](const std::string& name) {
-                      return std::find(c.present.begin(), c.present.end(), name) !=
-                             c.present.end();
+                      return std::find(c.present.begin(), c.present.end(), name) != c.present.end();
                   }),
                   c.input)
             << c.present.size();

@@ -86,14 +86,11 @@ TEST(ConfigurationPatch, ReplacesEveryPlaceholderInEitherFormKeepingFurtherValue
         {"hand-written forms, twice each",
          "a SetClipping(10,10,10,10) b SetClipping(10,10,10,10) Config(720,576,0)Config(720,576,0)",
          "a SetClipping(1,2,3,4) b SetClipping(1,2,3,4) Config(720,576,0)Config(720,576,0)",
-         "a SetClipping(10,10,10,10) b SetClipping(10,10,10,10) Config(704,572,0)Config(704,572,0)"},
-        {"a saved fifth clipping value is kept",
-         "SetClipping(10,10,10,10,1);",
-         "SetClipping(1,2,3,4,1);",
-         "SetClipping(10,10,10,10,1);"},
-        {"a saved resize keeps its twelve further values",
-         saved,
-         saved,
+         "a SetClipping(10,10,10,10) b SetClipping(10,10,10,10) "
+         "Config(704,572,0)Config(704,572,0)"},
+        {"a saved fifth clipping value is kept", "SetClipping(10,10,10,10,1);",
+         "SetClipping(1,2,3,4,1);", "SetClipping(10,10,10,10,1);"},
+        {"a saved resize keeps its twelve further values", saved, saved,
          "instance[1].Config(704,572,0,4,3,1,0,0,1,1,720,576,2,0x000000);"},
         {"two values alone", "Config(720,576)", "Config(720,576)", "Config(704,572)"},
         {"case, blanks and longer numbers are other calls",
@@ -103,9 +100,7 @@ TEST(ConfigurationPatch, ReplacesEveryPlaceholderInEitherFormKeepingFurtherValue
          "Config(720,5760,0) Config(720,576 ,0) Config(7200,576,0)",
          "setclipping(10,10,10,10) SetClipping(10,10,10,10 ) SetClipping(10,10,10,100) "
          "Config(720,5760,0) Config(720,576 ,0) Config(7200,576,0)"},
-        {"a head at the very end is no call",
-         "SetClipping(10,10,10,10",
-         "SetClipping(10,10,10,10",
+        {"a head at the very end is no call", "SetClipping(10,10,10,10", "SetClipping(10,10,10,10",
          "SetClipping(10,10,10,10"},
         {"the empty text", "", "", ""},
     };
@@ -115,9 +110,9 @@ TEST(ConfigurationPatch, ReplacesEveryPlaceholderInEitherFormKeepingFurtherValue
     }
     // Replaced text is not searched again, even when it forms a placeholder itself.
     EXPECT_EQ(WithSize("Config(720,576,0)", 720, 576), "Config(720,576,0)");
-    EXPECT_EQ(WithClipping("SetClipping(10,10,10,10)", "10,10,10,10)SetClipping(10", "10", "10",
-                           "10"),
-              "SetClipping(10,10,10,10)SetClipping(10,10,10,10)");
+    EXPECT_EQ(
+        WithClipping("SetClipping(10,10,10,10)", "10,10,10,10)SetClipping(10", "10", "10", "10"),
+        "SetClipping(10,10,10,10)SetClipping(10,10,10,10)");
 }
 
 TEST(ConfigurationPatch, TellsWhetherAConfigurationHoldsAPlaceholder) {

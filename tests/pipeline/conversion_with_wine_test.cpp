@@ -69,11 +69,11 @@ protected:
     }
 
     void Start() {
-        Conversion conversion(
-            source,
-            {[](const std::string& line, int32_t timeout) { return ExecCmd(line, timeout, [] {}); },
-             [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr, nullptr,
-             nullptr});
+        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
+                                           return ExecCmd(line, timeout, [] {});
+                                       },
+                                       [](EndAction) { FAIL() << "no end action was asked for"; },
+                                       nullptr, nullptr, nullptr});
         conversion.Run();
     }
 

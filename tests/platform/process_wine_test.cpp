@@ -8,8 +8,8 @@
 #include "platform/wine.h"
 #include "process_fixture.h"
 #include "support/error_info.h"
-#include "tools/utf8_path.h"
 #include "tools/adopted_orphans.h"
+#include "tools/utf8_path.h"
 #include "tools/windows_standins.h"
 
 #include <gmock/gmock.h>
@@ -194,12 +194,11 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
 // its name starts, and every name keeps the path's own folders and letters.
 TEST_F(WineProcessTest, WineNamesTheFilesThatItsProgramsOpen) {
     standins::Control(tool, "behaviour=fail\n");
-    const std::string letters = LocaleIsUtf8() ? "Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC"
-                                               : "Amelie Film";
+    const std::string letters =
+        LocaleIsUtf8() ? "Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC" : "Amelie Film";
     std::filesystem::create_directory(testing::Utf8Path(temp / letters));
     const InFolder inTemp(temp.Path());
-    const std::vector<std::string> paths = {tool, temp / letters, "Windows tools/", "a, b]",
-                                            "/"};
+    const std::vector<std::string> paths = {tool, temp / letters, "Windows tools/", "a, b]", "/"};
     int pauses = 0;
     const WineView view = AskWine(tool, paths, [&](int32_t milliseconds) {
         EXPECT_GT(milliseconds, 0);
@@ -224,7 +223,8 @@ TEST_F(WineProcessTest, WineNamesTheFilesThatItsProgramsOpen) {
     ASSERT_TRUE(process.Start(Quoted(view.names[0]) + " /x /r"));
     EXPECT_TRUE(EndsWithin(process, 30s));
     process.Release();
-    EXPECT_EQ(standins::CommandLines(tool), std::vector<std::string>{Quoted(view.names[0]) + " /x /r"});
+    EXPECT_EQ(standins::CommandLines(tool),
+              std::vector<std::string>{Quoted(view.names[0]) + " /x /r"});
 }
 
 TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {

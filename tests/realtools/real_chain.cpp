@@ -28,11 +28,12 @@ std::string ReadWhole(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Starts arguments in a process group of its own, standard input from the null device;
-// keepOpen is a descriptor that the program inherits.
+// Starts arguments in a process group of its own, standard input from the null device. It
+// inherits every descriptor that is not closed on exec.
 int Spawn(const std::vector<std::string>& arguments, const fs::path& output,
-          const fs::path& folder, int keepOpen = -1) {
+          const fs::path& folder) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -44,7 +45,6 @@ int Spawn(const std::vector<std::string>& arguments, const fs::path& output,
                                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!folder.empty())
         ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    (void)keepOpen; // a descriptor without FD_CLOEXEC is inherited as it is
     posix_spawnattr_t attributes;
     ::posix_spawnattr_init(&attributes);
     ::posix_spawnattr_setpgroup(&attributes, 0);
@@ -123,8 +123,8 @@ WineDesk::WineDesk(const fs::path& folder, const fs::path& tools) : driveK_(fold
     if (::pipe(ends) != 0)
         throw std::runtime_error("no pipe");
     const std::string fd = std::to_string(ends[1]);
-    xvfb_ = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  {}, {}, ends[1]);
+    xvfb_ = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+                  {});
     ::close(ends[1]);
     std::string number;
     char c = 0;
@@ -143,13 +143,14 @@ WineDesk::WineDesk(const fs::path& folder, const fs::path& tools) : driveK_(fold
     constexpr auto kSetUp = std::chrono::seconds(300);
     Must(Run({"wine", "wineboot.exe", "--init"}, kSetUp), "wineboot");
     // No window manager here: Wine draws the frames itself instead of waiting for one.
-    Must(Run({"wine", "reg", "add", R"(HKCU\Software\Wine\X11 Driver)", "/v", "Managed", "/d",
-              "N", "/f"},
+    Must(Run({"wine", "reg", "add", R"(HKCU\Software\Wine\X11 Driver)", "/v", "Managed", "/d", "N",
+              "/f"},
              kSetUp),
          "reg add");
     for (const auto& entry : fs::directory_iterator(tools / "avisynth"))
         if (entry.path().extension() == ".dll")
-            fs::copy_file(entry.path(), prefix / "drive_c/windows/syswow64" / entry.path().filename(),
+            fs::copy_file(entry.path(),
+                          prefix / "drive_c/windows/syswow64" / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
     fs::create_directories(driveK_);
     fs::create_symlink(driveK_, prefix / "dosdevices/k:");
@@ -182,14 +183,19 @@ WineDesk::~WineDesk() {
 std::vector<std::string> MakeTitle(const fs::path& folder, const TitleKind& kind) {
     const std::string seconds = std::to_string(kind.seconds);
     std::vector<std::string> arguments = {
-        "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-        std::string("testsrc2=size=") + (kind.ntsc ? "720x480:rate=30000/1001" : "720x576:rate=25") +
-            ":duration=" + seconds};
+        "ffmpeg",
+        "-v",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        std::string("testsrc2=size=") +
+            (kind.ntsc ? "720x480:rate=30000/1001" : "720x576:rate=25") + ":duration=" + seconds};
     for (int track = 0; track < kind.audioTracks; ++track) {
-        arguments.insert(arguments.end(),
-                         {"-f", "lavfi", "-i",
-                          "sine=frequency=" + std::to_string(440 + 110 * track) +
-                              ":sample_rate=48000:duration=" + seconds});
+        arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
+                                           "sine=frequency=" + std::to_string(440 + 110 * track) +
+                                               ":sample_rate=48000:duration=" + seconds});
     }
     arguments.insert(arguments.end(), {"-map", "0:v"});
     for (int track = 0; track < kind.audioTracks; ++track)
@@ -205,9 +211,9 @@ std::vector<std::string> MakeTitle(const fs::path& folder, const TitleKind& kind
     std::vector<std::string> names;
     for (int file = 0; file < kind.files; ++file) {
         const size_t from = packs * static_cast<size_t>(file) / static_cast<size_t>(kind.files);
-        const size_t to = file + 1 == kind.files
-                              ? bytes.size() / 2048
-                              : packs * static_cast<size_t>(file + 1) / static_cast<size_t>(kind.files);
+        const size_t to = file + 1 == kind.files ? bytes.size() / 2048
+                                                 : packs * static_cast<size_t>(file + 1) /
+                                                       static_cast<size_t>(kind.files);
         names.push_back("VTS_01_" + std::to_string(file + 1) + ".VOB");
         std::ofstream(folder / names.back(), std::ios::binary)
             << bytes.substr(from * 2048, (to - from) * 2048);
@@ -261,8 +267,8 @@ double Psnr(const std::string& a, const std::string& b) {
         return 0;
     double squares = 0;
     for (size_t i = 0; i < a.size(); ++i) {
-        const double difference =
-            static_cast<unsigned char>(a[i]) - static_cast<double>(static_cast<unsigned char>(b[i]));
+        const double difference = static_cast<unsigned char>(a[i]) -
+                                  static_cast<double>(static_cast<unsigned char>(b[i]));
         squares += difference * difference;
     }
     const double mean = squares / static_cast<double>(a.size());

@@ -62,8 +62,8 @@ struct TitleKind {
     bool ntsc = false;
     std::string audio = "mp2"; // the codec of every audio track
     int audioTracks = 1;
-    int files = 1;    // the title split into this many VOB files
-    int seconds = 2;  // its length
+    int files = 1;   // the title split into this many VOB files
+    int seconds = 2; // its length
 };
 
 // Makes the title's VOB files VTS_01_1.VOB ... in folder with ffmpeg; their names.
@@ -81,8 +81,8 @@ struct VideoFacts {
 // The luma of every frame of a video as ffmpeg decodes it, through the filter when one is
 // given, each frame width × height bytes.
 [[nodiscard]] std::vector<std::string> LumaFrames(const std::vector<std::filesystem::path>& files,
-                                                  const std::string& filter, int width,
-                                                  int height, const std::filesystem::path& work);
+                                                  const std::string& filter, int width, int height,
+                                                  const std::filesystem::path& work);
 
 // The peak signal-to-noise ratio of two frames of the same size, in decibels.
 [[nodiscard]] double Psnr(const std::string& a, const std::string& b);

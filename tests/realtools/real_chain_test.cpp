@@ -45,12 +45,13 @@ struct Case {
 };
 
 // A configuration as it is written by hand, and one as a VirtualDub from 1.9.3 on saves it.
-const std::string kHandWritten = "VirtualDub.video.SetDepth(24,24);\r\n"
-                                 "VirtualDub.video.filters.Clear();\r\n"
-                                 "VirtualDub.video.filters.Add(\"null transform\");\r\n"
-                                 "VirtualDub.video.filters.instance[0].SetClipping(10,10,10,10);\r\n"
-                                 "VirtualDub.video.filters.Add(\"resize\");\r\n"
-                                 "VirtualDub.video.filters.instance[1].Config(720,576,0);\r\n";
+const std::string kHandWritten =
+    "VirtualDub.video.SetDepth(24,24);\r\n"
+    "VirtualDub.video.filters.Clear();\r\n"
+    "VirtualDub.video.filters.Add(\"null transform\");\r\n"
+    "VirtualDub.video.filters.instance[0].SetClipping(10,10,10,10);\r\n"
+    "VirtualDub.video.filters.Add(\"resize\");\r\n"
+    "VirtualDub.video.filters.instance[1].Config(720,576,0);\r\n";
 const std::string kSaved =
     "VirtualDub.video.SetDepth(24,24);\r\n"
     "VirtualDub.video.filters.Clear();\r\n"
@@ -66,7 +67,11 @@ protected:
         if (!tools_)
             return;
         temp_ = std::make_unique<testing::TempFolder>();
-        desk_ = std::make_unique<WineDesk>(temp_->Path(), *tools_);
+        try {
+            desk_ = std::make_unique<WineDesk>(temp_->Path(), *tools_);
+        } catch (const std::exception& failure) {
+            deskFailure_ = failure.what();
+        }
     }
     static void TearDownTestSuite() {
         desk_.reset();
@@ -76,6 +81,7 @@ protected:
     void SetUp() override {
         if (!tools_)
             GTEST_SKIP() << "KESTROVA_REAL_TOOLS names no folder of the real tools";
+        ASSERT_NE(desk_, nullptr) << "no display and Wine prefix: " << deskFailure_;
         folder_ = temp_->Path() / ("case" + std::to_string(++cases_));
         fs::create_directories(folder_ / "dvd");
         fs::create_directories(folder_ / "px");
@@ -143,18 +149,21 @@ protected:
 
         const int fullHeight = c.kind.ntsc ? 480 : 576;
         std::vector<fs::path> sources;
+        sources.reserve(vobs.size());
         for (const std::string& vob : vobs)
             sources.push_back(folder_ / "dvd" / vob);
-        const std::string filter = "crop=" + std::to_string(720 - std::stoi(c.left) - std::stoi(c.right)) +
-                                   ":" +
-                                   std::to_string(fullHeight - std::stoi(c.top) - std::stoi(c.bottom)) +
-                                   ":" + c.left + ":" + c.top + ",scale=" + std::to_string(c.width) +
-                                   ":" + std::to_string(c.height) + ":flags=bilinear";
-        const std::vector<std::string> source = LumaFrames(sources, filter, c.width, c.height, folder_);
-        const std::vector<std::string> frames = LumaFrames({aviFile}, "", c.width, c.height, folder_);
+        const std::string filter =
+            "crop=" + std::to_string(720 - std::stoi(c.left) - std::stoi(c.right)) + ":" +
+            std::to_string(fullHeight - std::stoi(c.top) - std::stoi(c.bottom)) + ":" + c.left +
+            ":" + c.top + ",scale=" + std::to_string(c.width) + ":" + std::to_string(c.height) +
+            ":flags=bilinear";
+        const std::vector<std::string> source =
+            LumaFrames(sources, filter, c.width, c.height, folder_);
+        const std::vector<std::string> frames =
+            LumaFrames({aviFile}, "", c.width, c.height, folder_);
         ASSERT_EQ(static_cast<int>(frames.size()), avi.frames) << c.name;
         for (const int i : {0, avi.frames / 2, avi.frames - 1}) {
-            const size_t at = static_cast<size_t>(c.start + i);
+            const size_t at = static_cast<size_t>(c.start) + static_cast<size_t>(i);
             ASSERT_LT(at + 1, source.size()) << c.name;
             const double same = Psnr(frames[static_cast<size_t>(i)], source[at]);
             EXPECT_GT(same, 40) << c.name << ": frame " << i;
@@ -167,6 +176,7 @@ protected:
     static inline std::optional<fs::path> tools_;
     static inline std::unique_ptr<testing::TempFolder> temp_;
     static inline std::unique_ptr<WineDesk> desk_;
+    static inline std::string deskFailure_;
     static inline int cases_ = 0;
     fs::path folder_; // this case's own, outside Wine's drive K:
     fs::path k_;      // this case's own on the drive K:
@@ -246,7 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
              .outputFolder = "Mes Vid\xC3\xA9os",
              .configuration = kHandWritten,
              .audioFile = "ProjectXOut.mp2"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Case>& param) {
+        return "Case" + std::to_string(param.index);
+    });
 
 // kestrova.exe under Wine, from its own settings file and its Start button. A Windows program
 // under Wine cannot wait for a Linux one, and no Windows Java can be had here: the test runs
@@ -272,10 +284,11 @@ TEST_F(RealChainTest, KestrovaExeUnderWineIndexesAndCompressesWhatProjectXWrote)
     fs::create_directories(work);
 
     const JobSettings job = Job(c, vobs);
-    std::ofstream(folder_ / "px/X.ini", std::ios::binary);
-    std::vector<std::string> demultiplex = {"java", "-jar", job.ProjectXPath, "-out", work.string(),
-                                            "-name", "ProjectXOut", "-log", "-ini",
-                                            (folder_ / "px/X.ini").string(), "-demux"};
+    std::ofstream(folder_ / "px/X.ini", std::ios::binary) << "";
+    std::vector<std::string> demultiplex = {
+        "java",  "-jar",        job.ProjectXPath, "-out", work.string(),
+        "-name", "ProjectXOut", "-log",           "-ini", (folder_ / "px/X.ini").string(),
+        "-demux"};
     for (const std::string& vob : vobs)
         demultiplex.push_back((folder_ / "dvd" / vob).string());
     ASSERT_EQ(realtools::Run(demultiplex, std::chrono::seconds(120), folder_ / "projectx.log"), 0);
@@ -284,11 +297,11 @@ TEST_F(RealChainTest, KestrovaExeUnderWineIndexesAndCompressesWhatProjectXWrote)
     fs::create_directories(folder_ / "kestrova");
     const fs::path kestrova = folder_ / "kestrova/kestrova.exe";
     fs::copy_file(program, kestrova);
-    const platform::WineView wine = platform::AskWine(
-        kestrova.string(),
-        {job.OutputFolder, job.VOBFolder, job.ProjectXPath, job.DGIndexPath, job.DGDecodePath,
-         job.VirtualDubFolder, job.VirtualDubConfiguration},
-        platform::Pause);
+    const platform::WineView wine =
+        platform::AskWine(kestrova.string(),
+                          {job.OutputFolder, job.VOBFolder, job.ProjectXPath, job.DGIndexPath,
+                           job.DGDecodePath, job.VirtualDubFolder, job.VirtualDubConfiguration},
+                          platform::Pause);
     const std::pair<const char*, std::string> values[] = {
         {"txtTitle", job.Title},
         {"txtOutputFolder", wine.names[0]},
@@ -322,7 +335,7 @@ TEST_F(RealChainTest, KestrovaExeUnderWineIndexesAndCompressesWhatProjectXWrote)
 
     Background window({"wine", kestrova.string()}, folder_ / "kestrova");
     ASSERT_EQ(realtools::Run({"wine", KESTROVA_REALTOOLS_PRESS_START}, std::chrono::seconds(300),
-                  folder_ / "caption.txt"),
+                             folder_ / "caption.txt"),
               0);
     EXPECT_THAT(ReadBytes((folder_ / "caption.txt").string()), HasSubstr("finished"));
     EXPECT_EQ(window.Wait(std::chrono::seconds(60)), 0);

@@ -217,8 +217,9 @@ Frame Cropped(const Frame& frame, const Crop& crop) {
         throw JobFailure("the clipping leaves no picture");
     Frame out{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height) * 3)};
     for (int row = 0; row < height; ++row)
-        std::copy_n(&frame.rgb[static_cast<size_t>(((row + crop.top) * frame.width + crop.left) * 3)],
-                    width * 3, &out.rgb[static_cast<size_t>(row * width * 3)]);
+        std::copy_n(
+            &frame.rgb[static_cast<size_t>(((row + crop.top) * frame.width + crop.left) * 3)],
+            width * 3, &out.rgb[static_cast<size_t>(row * width * 3)]);
     return out;
 }
 
@@ -230,14 +231,14 @@ Frame Resized(const Frame& frame, int width, int height) {
         return frame;
     Frame out{width, height, std::vector<uint8_t>(static_cast<size_t>(width * height) * 3)};
     for (int row = 0; row < height; ++row) {
-        const double y = std::clamp((row + 0.5) * frame.height / height - 0.5, 0.0,
-                                    frame.height - 1.0);
+        const double y =
+            std::clamp((row + 0.5) * frame.height / height - 0.5, 0.0, frame.height - 1.0);
         const int y0 = static_cast<int>(y);
         const int y1 = std::min(y0 + 1, frame.height - 1);
         const double fy = y - y0;
         for (int column = 0; column < width; ++column) {
-            const double x = std::clamp((column + 0.5) * frame.width / width - 0.5, 0.0,
-                                        frame.width - 1.0);
+            const double x =
+                std::clamp((column + 0.5) * frame.width / width - 0.5, 0.0, frame.width - 1.0);
             const int x0 = static_cast<int>(x);
             const int x1 = std::min(x0 + 1, frame.width - 1);
             const double fx = x - x0;

@@ -71,8 +71,8 @@ std::optional<pid_t> StartAsking(const Launch& launch, const Pipe& pipe) {
     ::posix_spawnattr_setpgroup(&attributes, 0);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     pid_t pid = 0;
-    const int started = ::posix_spawn(&pid, launch.file.c_str(), &actions, &attributes,
-                                      argv.data(), environ);
+    const int started =
+        ::posix_spawn(&pid, launch.file.c_str(), &actions, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
@@ -96,8 +96,7 @@ bool ReadAvailable(int readEnd, std::string& answer) {
 
 // The launcher's whole answer, its exit status 0; nothing when it failed or did not answer
 // in time, after which its process group is ended.
-std::optional<std::string> Answer(const Launch& launch,
-                                  const std::function<void(int32_t)>& pause) {
+std::optional<std::string> Answer(const Launch& launch, const std::function<void(int32_t)>& pause) {
     Pipe pipe;
     if (!pipe.Open())
         return std::nullopt;
@@ -145,7 +144,11 @@ std::vector<std::string> Records(const std::string& text) {
 // The length of the UTF-8 sequence at the start of text, 0 when none begins there.
 size_t Utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    const size_t length = lead < 0x80                   ? 1
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                        : 0;
     if (length == 0 || length > text.size())
         return 0;
     for (size_t i = 1; i < length; ++i)
@@ -207,8 +210,7 @@ WineView AskWine(const std::string& program, const std::vector<std::string>& pat
         throw NoAnswer(program);
     std::vector<std::string> records = Records(*answer);
     if (records.size() != paths.size() + 1 || records[0].empty() ||
-        records[0].find_first_not_of("0123456789") != std::string::npos ||
-        records[0].size() > 5)
+        records[0].find_first_not_of("0123456789") != std::string::npos || records[0].size() > 5)
         throw NoAnswer(program);
     WineView view;
     view.codePage = static_cast<uint32_t>(std::stoul(records[0]));
