@@ -134,7 +134,7 @@ TEST_F(ConversionWithToolsTest, ACommaOrABracketInTheWorkFolderLeavesTheIndexerN
         platform::NativePathStyle() == PathStyle::Windows
             ? RunOutcome{RunOutcome::Ending::Finished, {}}
             : RunOutcome{RunOutcome::Ending::WentWrong, "no DGIndexOut.d2v after indexing"};
-    for (const char* title : {"Movie, Part 1", "Movie]", "[Movie] 2"}) {
+    for (const char* title : {"Movie, Act 1", "Movie]", "[Movie] 2"}) {
         source.Settings().Title = title;
         EXPECT_EQ(Start(), expected) << title;
         EXPECT_TRUE(fs::exists(In(Work(), "ProjectXOut.m2v"))) << title;

@@ -28,7 +28,7 @@ TEST(ToolChecks, AWorkFolderWithAListCharacterOfTheIndexerIsRefusedNamingItsFiel
     const std::string why = "', which DGIndex cannot take in the name of its input file";
     const Case cases[] = {
         {"Videos", "My Movie", std::nullopt},
-        {"Videos", "Movie, Part 1", "The Title holds '," + why},
+        {"Videos", "Movie, Act 1", "The Title holds '," + why},
         {"Videos", "Movie]", "The Title holds ']" + why},
         {"Videos", "[Movie] 2", "The Title holds ']" + why},
         {"Videos", "[Movie", std::nullopt},
