@@ -104,10 +104,10 @@ void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
 
-void MainForm::Closing() {
+void MainForm::Unload() {
     // Closed while a tool runs: the run ends with that tool, and the program with the run,
     // rather than going on without a window to show its boxes in.
-    conversion_.Stop();
+    conversion_.StopAfterRunningTool();
     // The picker writes into this window, so it goes first, before the settings are stored.
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();

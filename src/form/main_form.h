@@ -45,7 +45,9 @@ public:
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
     void OptionChosen(int control);   // an option button chosen, also the one already selected
-    void Closing();                   // the window is being closed; it closes afterwards
+    // The window is being closed, and the view closes it afterwards: a run ends once its
+    // running tool has, the picker closes, and Form_Unload stores the settings.
+    void Unload();
 
     // The window's controls for the settings walk, in the window's own order. Selecting an
     // option button here raises its click, as the user's choice would.

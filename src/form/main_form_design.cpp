@@ -122,6 +122,13 @@ int MainFormPosition(std::string_view name) {
     return PositionIn(kDesign, name, "the main window");
 }
 
+const ControlDesign* ContainerOf(std::span<const ControlDesign> window,
+                                 const ControlDesign& control) {
+    if (control.container == nullptr)
+        return nullptr;
+    return &window[static_cast<size_t>(PositionIn(window, control.container, "the window"))];
+}
+
 int VobFilesFormPosition(std::string_view name) {
     return PositionIn(kVobFilesDesign, name, "the VOB file picker");
 }

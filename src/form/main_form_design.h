@@ -59,6 +59,11 @@ inline constexpr const char* kMainFormCaption = "Kestrova";
 inline constexpr int kMainFormWidth = 9030;  // client area, twips
 inline constexpr int kMainFormHeight = 8595; // client area, twips
 
+// The container of control in window, nullptr for one in the window's client area; throws
+// std::invalid_argument for a container the window does not have.
+const ControlDesign* ContainerOf(std::span<const ControlDesign> window,
+                                 const ControlDesign& control);
+
 // The VOB file picker's controls in its own order.
 std::span<const ControlDesign> VobFilesFormDesign();
 

@@ -37,7 +37,7 @@ void VobFilesForm::cmdCancel_Click() {
 
 void VobFilesForm::Close() {
     open_ = false;
-    view_->Close();
+    view_->Hide();
 }
 
 } // namespace kestrova::form

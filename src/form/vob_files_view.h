@@ -21,7 +21,7 @@ public:
     // Shows the window modeless and without an owner, in front, with the list focused.
     virtual void Show() = 0;
     // Hides the window.
-    virtual void Close() = 0;
+    virtual void Hide() = 0;
 };
 
 } // namespace kestrova::form

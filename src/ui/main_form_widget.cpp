@@ -264,7 +264,7 @@ std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFil
 }
 
 void MainFormWidget::closeEvent(QCloseEvent* event) {
-    form_->Closing();
+    form_->Unload();
     event->accept();
 }
 

@@ -78,8 +78,8 @@ void VobFilesWidget::Show() {
     activateWindow();
 }
 
-void VobFilesWidget::Close() {
-    QDialog::done(QDialog::Rejected);
+void VobFilesWidget::Hide() {
+    hide();
 }
 
 void VobFilesWidget::reject() {

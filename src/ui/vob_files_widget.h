@@ -20,7 +20,7 @@ public:
     std::string ItemText(int index) const override;
     bool Ticked(int index) const override;
     void Show() override;
-    void Close() override;
+    void Hide() override;
 
     // Escape and the close box answer like "Annulla".
     void reject() override;

@@ -31,7 +31,7 @@ public:
     std::string ItemText(int index) const override { return items.at(Index(index)).name; }
     bool Ticked(int index) const override { return items.at(Index(index)).ticked; }
     void Show() override { shown = true; }
-    void Close() override { shown = false; }
+    void Hide() override { shown = false; }
 
     std::vector<Item> items;
     bool shown = false;

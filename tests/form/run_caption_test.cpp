@@ -28,7 +28,8 @@ TEST(RunCaptionTextTest, TellsTheStageTheTimeAndTheEnding) {
 
     EXPECT_EQ(EndedCaption({Ending::Finished, {}}, 7322s), "Kestrova \u2013 finished in 2:02:02");
     EXPECT_EQ(EndedCaption({Ending::Simulated, {}}, 1s), "Kestrova \u2013 simulated");
-    EXPECT_EQ(EndedCaption({Ending::Stopped, {}}, 1s), "Kestrova \u2013 stopped");
+    EXPECT_EQ(EndedCaption({Ending::Aborted, {}}, 1s), "Kestrova \u2013 stopped");
+    EXPECT_EQ(EndedCaption({Ending::FailedInErrorBox, {}}, 1s), "Kestrova \u2013 stopped");
     EXPECT_EQ(EndedCaption({Ending::WentWrong, "DGIndex could not be started"}, 1s),
               "Kestrova \u2013 DGIndex could not be started");
 }
@@ -65,7 +66,7 @@ TEST_F(RunCaptionTest, OutsideARunTheCaptionStays) {
     WaitFor(2000ms);
     EXPECT_TRUE(view.captions.empty()) << "no run yet";
     caption.StageBegins(Stage::Compressing);
-    caption.Ended({Ending::Stopped, {}});
+    caption.Ended({Ending::Aborted, {}});
     const size_t shown = view.captions.size();
     WaitFor(5000ms);
     EXPECT_EQ(view.captions.size(), shown) << "the outcome stays";

@@ -127,7 +127,7 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
     services.onUnload = [&] { ++stores; };
     view.duringPump.push_back([&] {
         EXPECT_TRUE(form.Running());
-        form.Closing();
+        form.Unload();
     });
     Click("cmdStart");
 

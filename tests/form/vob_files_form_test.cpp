@@ -112,7 +112,7 @@ TEST_F(VobFilesFormTest, ClosesWithTheMainWindowBeforeTheSettingsAreStored) {
     Browse(dvd.Path().string());
     bool pickerOpenAtStore = true;
     services.onUnload = [&] { pickerOpenAtStore = form.OpenVobFilesForm() != nullptr; };
-    form.Closing();
+    form.Unload();
     EXPECT_FALSE(pickerOpenAtStore);
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr);
 }

@@ -19,8 +19,4 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
-// The name of the Windows program through which Wine starts Windows programs: beside the
-// running program, or in the installed program's own files (InstalledFilesFolder).
-inline constexpr const char* kWineLauncher = "kestrova_wine_launcher.exe";
-
 } // namespace kestrova::platform

@@ -2,11 +2,14 @@
 
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
+#include "ui/win32/focus_keeping.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/resources.h"
 #include "ui/win32/vob_files_window.h"
+#include "ui/win32/window_text.h"
 
 #include <algorithm>
 #include <array>
@@ -343,7 +346,7 @@ void MainWindow::EraseBackground(HDC dc) const {
 // The form stores the settings and closes the picker; then the window goes. A run in progress
 // ends with its tool, after which the message loop finds the window gone.
 void MainWindow::Close() {
-    form_->Closing();
+    form_->Unload();
     ::DestroyWindow(window_);
 }
 

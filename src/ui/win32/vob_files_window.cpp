@@ -2,8 +2,10 @@
 
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
+#include "ui/win32/focus_keeping.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -128,7 +130,7 @@ void VobFilesWindow::Show() {
     ::SetFocus(focus_);
 }
 
-void VobFilesWindow::Close() {
+void VobFilesWindow::Hide() {
     ::ShowWindow(window_, SW_HIDE);
 }
 
