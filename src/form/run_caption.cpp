@@ -62,7 +62,6 @@ void RunCaption::StageBegins(Stage stage) {
     if (!running_) {
         running_ = true;
         started_ = now_();
-        view_.SetCaption(kMainFormCaption);
     }
     stage_ = stage;
     Show();

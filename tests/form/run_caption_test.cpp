@@ -52,7 +52,7 @@ protected:
 TEST_F(RunCaptionTest, DuringAWaitTheTimeMovesOnOnceASecond) {
     caption.StageBegins(Stage::Demultiplexing);
     WaitFor(3500ms);
-    EXPECT_THAT(view.captions, ElementsAre("Kestrova", "Kestrova \u2013 Demultiplexing 0:00:00",
+    EXPECT_THAT(view.captions, ElementsAre("Kestrova \u2013 Demultiplexing 0:00:00",
                                            "Kestrova \u2013 Demultiplexing 0:00:01",
                                            "Kestrova \u2013 Demultiplexing 0:00:02",
                                            "Kestrova \u2013 Demultiplexing 0:00:03"));
@@ -73,14 +73,15 @@ TEST_F(RunCaptionTest, OutsideARunTheCaptionStays) {
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 stopped");
 }
 
-TEST_F(RunCaptionTest, TheNextRunStartsAgainFromTheWindowsOwnTitleAndNoughtSeconds) {
+TEST_F(RunCaptionTest, TheNextRunCountsAgainFromNoughtSeconds) {
     caption.StageBegins(Stage::Demultiplexing);
     WaitFor(2000ms);
     caption.Ended({Ending::Simulated, {}});
     view.captions.clear();
     now += 1h;
     caption.StageBegins(Stage::Demultiplexing);
-    EXPECT_THAT(view.captions, ElementsAre("Kestrova", "Kestrova \u2013 Demultiplexing 0:00:00"));
+    EXPECT_THAT(view.captions, ElementsAre("Kestrova \u2013 Demultiplexing 0:00:00"))
+        << "one caption a stage, counted from nought";
 }
 
 } // namespace
