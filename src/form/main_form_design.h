@@ -2,6 +2,7 @@
 
 #include "settings/form_window.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -42,6 +43,9 @@ struct ControlDesign {
     const char* toolTip = "";
     bool attention = false; // starts with the attention colour
     bool selected = false;  // an option button selected at creation
+    // The window's cancel button, which Escape and the close box press too. No button is a
+    // default one: Enter presses a button only when it has the focus.
+    bool cancel = false;
 };
 
 // The kind of control the settings walk sees in a designed one.
@@ -63,6 +67,9 @@ inline constexpr int kMainFormHeight = 8595; // client area, twips
 // std::invalid_argument for a container the window does not have.
 const ControlDesign* ContainerOf(std::span<const ControlDesign> window,
                                  const ControlDesign& control);
+
+// The position of the window's cancel button, or nothing when it has none.
+[[nodiscard]] std::optional<int> CancelButton(std::span<const ControlDesign> window);
 
 // The VOB file picker's controls in its own order.
 std::span<const ControlDesign> VobFilesFormDesign();

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QListWidget;
 
 namespace kestrova::ui {
@@ -22,11 +24,12 @@ public:
     void Show() override;
     void Hide() override;
 
-    // Escape and the close box answer like "Annulla".
+    // Escape and the close box.
     void reject() override;
 
 private:
     form::VobFilesForm& picker_;
+    std::vector<QWidget*> controls_; // in the design's order
     QListWidget* VobFilesList_ = nullptr;
 };
 

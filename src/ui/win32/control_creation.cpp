@@ -1,11 +1,10 @@
 #include "ui/win32/control_creation.h"
 
+#include "form/focus_order.h"
 #include "platform/win32/wide_text.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 
 #include <commctrl.h>
 
@@ -60,20 +59,28 @@ Kind KindOf(Design design) {
 } // namespace
 
 std::vector<const ControlDesign*> InCreationOrder(std::span<const ControlDesign> window) {
-    const auto place = [window](const ControlDesign* control) {
-        if (control->kind != Design::Label && control->kind != Design::CentredLabel)
-            return std::tuple(control->tab, 0, 0);
-        const ControlDesign* container = form::ContainerOf(window, *control);
-        const int frame = container != nullptr ? container->tab : -1;
-        return std::tuple(frame, 1, control->tab);
+    const auto isLabel = [](const ControlDesign& control) {
+        return control.kind == Design::Label || control.kind == Design::CentredLabel;
     };
+    const std::vector<int> tabOrder = form::TabOrder(window);
     std::vector<const ControlDesign*> order;
-    for (const ControlDesign& control : window)
-        if (control.kind != Design::FileDialog)
-            order.push_back(&control);
-    std::stable_sort(
-        order.begin(), order.end(),
-        [&](const ControlDesign* a, const ControlDesign* b) { return place(a) < place(b); });
+    // The labels of a container, in the tab order; those of the client area come first.
+    const auto addLabelsOf = [&](const ControlDesign* container) {
+        for (int position : tabOrder) {
+            const ControlDesign& control = window[static_cast<size_t>(position)];
+            if (isLabel(control) && form::ContainerOf(window, control) == container)
+                order.push_back(&control);
+        }
+    };
+    addLabelsOf(nullptr);
+    for (int position : tabOrder) {
+        const ControlDesign& control = window[static_cast<size_t>(position)];
+        if (isLabel(control))
+            continue;
+        order.push_back(&control);
+        if (control.kind == Design::Frame)
+            addLabelsOf(&control);
+    }
     return order;
 }
 
