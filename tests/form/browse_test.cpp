@@ -81,6 +81,11 @@ struct ConfigurationCase {
     const char* expected;
 };
 
+// Names the case in test listings by what it does.
+void PrintTo(const ConfigurationCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ConfigurationBrowseTest : public BrowseTest,
                                 public ::testing::WithParamInterface<ConfigurationCase> {
 protected:
