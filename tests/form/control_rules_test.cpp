@@ -4,6 +4,7 @@
 #include "form/check_states.h"
 
 #include "form_fixture.h"
+#include "selected_options.h"
 #include "support/error_info.h"
 
 #include <gmock/gmock.h>
@@ -50,19 +51,9 @@ TEST(CheckStatesTest, AClickTicksOrClearsButNeverGreys) {
 
 class ControlRulesTest : public testing::FormTest {
 protected:
-    // The selected option button of each group, by name, "" for none.
     std::vector<std::string> Selected() {
-        std::vector<std::string> selected;
-        for (const auto& group :
-             {std::vector<const char*>{"OptionNothing", "OptionSuspend", "OptionHibernate"},
-              std::vector<const char*>{"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"}}) {
-            std::string name;
-            for (const char* option : group)
-                if (view[option].selected)
-                    name += option;
-            selected.push_back(name);
-        }
-        return selected;
+        return testing::SelectedOptions(
+            [this](const char* option) { return view[option].selected; });
     }
 };
 
@@ -110,9 +101,9 @@ TEST_F(ControlRulesTest, TheFormDecidesEachDialogsOwner) {
     std::vector<WindowHandle> fileOwners;
     for (const FileRequest& request : services.filesAsked)
         fileOwners.push_back(request.owner);
-    EXPECT_THAT(fileOwners, ElementsAre(testing::FakeMainView::kHandle,
-                                        testing::FakeMainView::kHandle,
-                                        testing::FakeMainView::kHandle));
+    EXPECT_THAT(fileOwners,
+                ElementsAre(testing::FakeMainView::kHandle, testing::FakeMainView::kHandle,
+                            testing::FakeMainView::kHandle));
     EXPECT_THAT(services.folderOwners, ElementsAre(0, 0)) << "the folder dialog has none";
 }
 

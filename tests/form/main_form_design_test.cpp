@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <map>
-#include <span>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -118,12 +118,12 @@ TEST(CancelButtonTest, ThePickerHasAnnullaAndTheMainWindowNone) {
 }
 
 TEST(OptionGroupTest, AnOptionsGroupIsTheOtherOptionsOfItsContainer) {
-    EXPECT_THAT(Names(MainFormDesign(), OtherOptionsOfGroup(MainFormDesign(),
-                                                             MainFormPosition("OptionSuspend"))),
-                ElementsAre("OptionHibernate", "OptionNothing"));
     EXPECT_THAT(Names(MainFormDesign(),
-                      OtherOptionsOfGroup(MainFormDesign(), MainFormPosition("optMPA"))),
-                ElementsAre("optWav", "optAC3_3", "optAC3_2", "optAC3"));
+                      OtherOptionsOfGroup(MainFormDesign(), MainFormPosition("OptionSuspend"))),
+                ElementsAre("OptionHibernate", "OptionNothing"));
+    EXPECT_THAT(
+        Names(MainFormDesign(), OtherOptionsOfGroup(MainFormDesign(), MainFormPosition("optMPA"))),
+        ElementsAre("optWav", "optAC3_3", "optAC3_2", "optAC3"));
 }
 
 TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenAnnulla) {

@@ -41,8 +41,7 @@ public:
                 if (!settingsFile.empty())
                     IniFile::SaveFormSettings(window, settingsFile);
             },
-            [this](const std::string& initialFolder, form::WindowHandle owner,
-                   const std::string&) {
+            [this](const std::string& initialFolder, form::WindowHandle owner, const std::string&) {
                 foldersAsked.push_back(initialFolder);
                 folderOwners.push_back(owner);
                 if (folderAnswers.empty()) {

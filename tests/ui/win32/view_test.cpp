@@ -1,3 +1,4 @@
+#include "form/selected_options.h"
 #include "support/error_info.h"
 #include "window_driver.h"
 
@@ -18,19 +19,8 @@ int At(const char* name) {
 
 class ViewTest : public ::testing::Test, public WindowDriver {
 protected:
-    // The selected option button of each group, by name, "" for none.
     std::vector<std::string> Selected() {
-        std::vector<std::string> selected;
-        for (const auto& group :
-             {std::vector<const char*>{"OptionNothing", "OptionSuspend", "OptionHibernate"},
-              std::vector<const char*>{"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"}}) {
-            std::string name;
-            for (const char* option : group)
-                if (Checked(option))
-                    name += option;
-            selected.push_back(name);
-        }
-        return selected;
+        return testing::SelectedOptions([this](const char* option) { return Checked(option); });
     }
 };
 
