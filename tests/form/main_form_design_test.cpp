@@ -83,6 +83,7 @@ TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOr
 std::vector<std::string> Names(std::span<const ControlDesign> design,
                                const std::vector<int>& positions) {
     std::vector<std::string> names;
+    names.reserve(positions.size());
     for (int position : positions)
         names.push_back(design[static_cast<size_t>(position)].name);
     return names;
