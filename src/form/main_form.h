@@ -35,9 +35,9 @@ struct MainFormServices {
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
-// job's values as the run reads them, the settings walk's view of the controls and the VOB
-// file picker's life. The controls, which the view holds, are the only store of the job's
-// values: every value is read from the view when it is needed.
+// job's values as the run reads them, the settings walk's view of the controls, the VOB
+// selection and the VOB file picker's life. The controls, which the view holds, are the only
+// store of the job's other values: each is read from the view when it is needed.
 class MainForm : public FormWindow, public JobSource {
 public:
     MainForm(MainView& view, MainFormServices services);
@@ -49,11 +49,11 @@ public:
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
     void OptionChosen(int control);   // an option button chosen, also the one already selected
-    // The window is being closed (its close box, Alt+F4): true when it is to close. While a
-    // run goes on the user is asked first; Stop ends the running tool, with everything it
-    // started, and the run, Cancel keeps the run and the window. The settings are stored
-    // before the window closes.
-    [[nodiscard]] bool Closing();
+    // The user asked the window to close (its close box, Alt+F4): true when the view is to
+    // close it. While a run goes on the user is asked first; Stop ends the running tool, with
+    // everything it started, and the run, Cancel keeps the run and the window. Then the picker
+    // closes and Form_Unload stores the settings.
+    [[nodiscard]] bool CloseRequested();
     // The system asks whether the user's session may end: while a run goes on, the reason to
     // show the user, who decides; else nothing, and the session may end.
     [[nodiscard]] std::optional<std::string> SessionEndHeldBy() const;
@@ -71,8 +71,12 @@ public:
     bool IsSelected(int position) const override;
     void SetSelected(int position, bool selected) override;
 
-    // The job's values as the controls hold them now.
+    // The job's values as the controls hold them now, and the VOB selection.
     JobSettings Current() const override;
+
+    // The VOB selection, which the picker leaves and the tool-tip of txtVOBFolder shows.
+    const std::string& VobSelection() const { return vobSelection_; }
+    void SetVobSelection(const std::string& selection);
 
     // Raised before the window is first shown, and when it closes.
     void Form_Load();
@@ -126,7 +130,8 @@ private:
     RunCaption caption_;
     Stage stage_ = Stage::Demultiplexing; // of the run going on
     Conversion conversion_;
-    std::vector<bool> attention_;               // by position
+    std::vector<bool> attention_; // by position
+    std::string vobSelection_;
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
 };

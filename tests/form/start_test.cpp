@@ -37,7 +37,7 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     Type("txtOutputFolder", folder.Path().string());
     Type("txtTitle", "Movie");
     Type("txtVOBFolder", "dvd");
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
     Type("txtJavaPath", "java");
     Type("txtProjectXPath", "ProjectX.jar");
     Type("txtDGIndexPath", "DGIndex.exe");
@@ -170,7 +170,7 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::optional<bool> closes;
         view.duringPump.push_back([&] {
             EXPECT_TRUE(form.Running());
-            closes = form.Closing();
+            closes = form.CloseRequested();
         });
         Click("cmdStart");
 
@@ -194,7 +194,7 @@ TEST_F(StartTest, ClosingWithoutARunAsksNothing) {
     int stores = 0;
     services.onUnload = [&] { ++stores; };
     EXPECT_EQ(form.SessionEndHeldBy(), std::nullopt);
-    EXPECT_TRUE(form.Closing());
+    EXPECT_TRUE(form.CloseRequested());
     EXPECT_TRUE(view.questions.empty());
     EXPECT_EQ(stores, 1);
 }
