@@ -16,6 +16,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -174,13 +175,17 @@ TEST(WholeFile, ReplaceLocksItsNewFileWhileItWrites) {
     const std::string written = TemporaryName(target, static_cast<uint64_t>(writer), 0);
     int lock = -1;
     for (;;) {
-        // Stopped at some moment: when its new file stands there, the lock must be held.
+        // Stopped at some moment: once its new file holds data, the lock must be held (before
+        // that, the writer may stand between making the file and locking it).
         ::kill(writer, SIGSTOP);
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
         lock = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lock >= 0)
+        struct stat info {};
+        if (lock >= 0 && ::fstat(lock, &info) == 0 && info.st_size > 0)
             break;
+        if (lock >= 0)
+            ::close(lock);
         ::kill(writer, SIGCONT);
     }
     EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), -1);
