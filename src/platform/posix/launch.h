@@ -19,6 +19,10 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
+// True when LaunchFor runs program, a command line's program as it is written there, under
+// Wine.
+[[nodiscard]] bool LaunchesUnderWine(const std::string& program);
+
 // True when name is a path in Windows form, with a drive ("Z:\...") or a server ("\\...").
 [[nodiscard]] bool IsWindowsName(const std::string& name);
 

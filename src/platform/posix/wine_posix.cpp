@@ -195,8 +195,10 @@ private:
 
 } // namespace
 
+// The process start's own rule, so that a program is given Wine's names exactly when Wine
+// runs it, also when it is found on the PATH or named by its Windows name.
 bool RunsUnderWine(const std::string& program) {
-    return IsWindowsProgram(program);
+    return LaunchesUnderWine(program);
 }
 
 WineView AskWine(const std::string& program, const std::vector<std::string>& paths,
