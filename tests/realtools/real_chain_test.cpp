@@ -88,6 +88,11 @@ public:
 [[maybe_unused]] ::testing::Environment* const kSharedDesk =
     ::testing::AddGlobalTestEnvironment(new SharedDesk);
 
+// A tool that has not ended after this many of ExecCmd's 100 ms cycles (2 minutes) waits for
+// something that will not come, such as a click on a message box: the run goes on without it
+// and fails, in place of the whole test program at the test run's limit.
+constexpr int32_t kToolLimit = 1200;
+
 class RealChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -204,10 +209,9 @@ TEST_P(LinuxRunTest, EveryStageFinishesAndTheAviHoldsTheJobsFrames) {
     FixedJobSource source(Job(c, vobs));
     RunOutcome outcome{RunOutcome::Ending::WentWrong, "no outcome"};
     Conversion conversion(
-        source,
-        {[](const std::string& line, int32_t timeout) { return ExecCmd(line, timeout, [] {}); },
-         [](EndAction) { ADD_FAILURE() << "no end action was asked for"; }, nullptr,
-         [&](const RunOutcome& ended) { outcome = ended; }, nullptr});
+        source, {[](const std::string& line, int32_t) { return ExecCmd(line, kToolLimit, [] {}); },
+                 [](EndAction) { ADD_FAILURE() << "no end action was asked for"; }, nullptr,
+                 [&](const RunOutcome& ended) { outcome = ended; }, nullptr});
     conversion.Run();
     EXPECT_EQ(outcome, (RunOutcome{RunOutcome::Ending::Finished, {}})) << c.name;
     // A fresh ProjectX got its settings file, empty, beside the jar.
