@@ -132,6 +132,11 @@ void WineDesk::Make(const fs::path& folder, const fs::path& tools) {
     // The letters beyond ASCII of the tests' folders reach Wine and Java as they are only in
     // a UTF-8 locale.
     ::setenv("LC_ALL", "C.UTF-8", 1);
+    // Wine keeps its server's socket in a folder of its own under TMPDIR, which it never
+    // removes: here it goes with the tests' folder.
+    const fs::path temporary = folder / "tmp";
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     // A display of its own, whose number the server tells once it listens.
     int ends[2];
     if (::pipe(ends) != 0)
