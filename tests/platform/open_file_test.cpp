@@ -45,6 +45,23 @@ TEST(OpenFile, SomethingInPlaceOfAFileIsRefusedAtOnceInEveryMode) {
 }
 
 #ifndef _WIN32
+// The tests' things in place of a file stand where they are said to, also in a folder whose
+// name is longer than a socket's address holds, as a temporary folder may be.
+TEST(OpenFile, TheThingsInPlaceOfAFileStandInTheFolderGiven) {
+    TempFolder temp;
+    const std::filesystem::path deep =
+        temp.Path() / std::string(60, 'a') / std::string(60, 'b') / std::string(60, 'c');
+    std::filesystem::create_directories(deep);
+    for (const std::string& name : testing::NoRegularFiles(deep)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(name.c_str(), &info), 0) << name;
+        EXPECT_FALSE(S_ISREG(info.st_mode)) << name;
+        if (!name.starts_with("/dev/")) {
+            EXPECT_EQ(std::filesystem::path(name).parent_path(), deep) << name;
+        }
+    }
+}
+
 // A pipe whose other end is open would not make the open wait, but it is still no file.
 TEST(OpenFile, APipeWithItsOtherEndOpenIsNoFileEither) {
     TempFolder temp;
