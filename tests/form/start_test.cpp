@@ -12,8 +12,8 @@
 namespace kestrova::form {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using testing::In;
 using testing::ReadBytes;
 using ::testing::StartsWith;
@@ -69,7 +69,7 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
     EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
-    EXPECT_THAT(services.endActions, ElementsAre(EndAction::Suspend));
+    EXPECT_THAT(services.endActions, IsEmpty()) << "a simulated run never puts the machine to sleep";
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
