@@ -13,13 +13,15 @@ class CommonDialog1 : public FileDialog {
 public:
     explicit CommonDialog1(FileChooser chooser) : chooser_(std::move(chooser)) {}
 
-    void ShowOpen() override { Show(FileRequest::Open); }
-    void ShowSave() override { Show(FileRequest::Save); }
+    bool ShowOpen() override { return Show(FileRequest::Open); }
+    bool ShowSave() override { return Show(FileRequest::Save); }
 
 private:
-    void Show(FileRequest::Kind kind) {
-        if (std::optional<std::string> chosen = chooser_({kind, Filter, FileName}))
-            FileName = *chosen;
+    bool Show(FileRequest::Kind kind) {
+        std::optional<std::string> chosen = chooser_({kind, Filter, FileName});
+        if (chosen)
+            FileName = std::move(*chosen);
+        return chosen.has_value();
     }
 
     FileChooser chooser_;
