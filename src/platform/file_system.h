@@ -46,9 +46,10 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // Files and command lines hold 8-bit text in the system's code page; inside Kestrova texts
 // are UTF-8. These convert at that boundary (on POSIX, where the system's text is UTF-8,
-// bytes pass unchanged).
+// bytes pass unchanged). A text with a character that the code page cannot carry exactly
+// has no system text: nothing, never a look-alike in its place.
 std::string FromSystemText(std::string_view bytes);
-std::string ToSystemText(std::string_view text);
+[[nodiscard]] std::optional<std::string> ToSystemText(std::string_view text);
 
 // Creates the folder at path (its last level only). Raises a Failure when that cannot be done.
 void CreateFolder(const std::string& path);

@@ -35,7 +35,8 @@ public:
 
     // False when nothing could be started (no such program, not executable, empty line; a
     // Windows program on POSIX without Wine or the launcher, after one line on standard error
-    // that says so).
+    // that says so). Raises a Failure for a line that the system's code page cannot carry
+    // exactly (Windows), which the program would read with a look-alike in its place.
     [[nodiscard]] bool Start(const std::string& cmdline);
     bool Started() const { return handles_ != nullptr; }
 

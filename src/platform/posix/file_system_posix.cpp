@@ -88,7 +88,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 std::string FromSystemText(std::string_view bytes) {
     return std::string(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return std::string(text);
 }
 

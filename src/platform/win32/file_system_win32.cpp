@@ -94,7 +94,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 std::string FromSystemText(std::string_view bytes) {
     return win32::Utf8FromAnsi(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return win32::Ansi(text);
 }
 

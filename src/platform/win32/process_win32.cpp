@@ -1,7 +1,9 @@
 #include "platform/process.h"
 
 #include "platform/win32/wide_text.h"
+#include "support/error_info.h"
 
+#include <optional>
 #include <windows.h>
 
 namespace kestrova::platform {
@@ -23,8 +25,12 @@ Process::~Process() {
 
 bool Process::Start(const std::string& cmdline) {
     Release();
-    // The program parses its own command line, so it is handed over as it stands.
-    std::string line = win32::Ansi(cmdline);
+    // The program parses its own command line, so it is handed over as it stands, and never
+    // with a look-alike for a character that the code page lacks.
+    std::optional<std::string> converted = win32::Ansi(cmdline);
+    if (!converted)
+        throw failures::NotInCodePage(cmdline);
+    std::string& line = *converted;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION information{};
