@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/check_report.h"
 #include "support/check_value.h"
 
 #include <cstdint>
@@ -45,6 +46,10 @@ public:
 
     // The main window's caption.
     virtual void SetCaption(const std::string& caption) = 0;
+
+    // Shows the check's box over the main window, which takes no input meanwhile, and waits
+    // for its answer: true for Yes in a box that asks, false for every other answer.
+    virtual bool ShowCheckReport(const CheckReport& report) = 0;
 
     // Handles every event waiting for the program's windows, then returns.
     virtual void PumpEvents() = 0;

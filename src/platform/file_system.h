@@ -28,6 +28,9 @@ bool IsNormalFile(const std::string& path);
 // files count: a folder, a pipe, a device or a socket is no file.
 bool FileExists(const std::string& path);
 
+// True when a folder exists at path, hidden or not; false for the empty name.
+[[nodiscard]] bool FolderExists(const std::string& path);
+
 // When the normal file (see IsNormalFile) at path was last written, as its file system keeps
 // it; nothing when there is no such file.
 [[nodiscard]] std::optional<std::chrono::system_clock::time_point>

@@ -55,6 +55,13 @@ private:
     std::unique_ptr<Handles> handles_;
 };
 
+// True when a command line that begins with this program would find its file: the file
+// itself, or for a name without a folder, the first of that name in the folders searched for
+// it (on POSIX those of PATH, on Windows those of the system's search). On POSIX only a file
+// that Start takes counts (executable, or a Windows program); Windows finds a file of any
+// content, and refuses one that is no program only when it is started.
+[[nodiscard]] bool ProgramFound(const std::string& program);
+
 // Blocks the calling thread for at least that many milliseconds.
 void Pause(int32_t milliseconds);
 

@@ -4,6 +4,7 @@
 #include "support/module_names.h"
 #include "ui/background.h"
 #include "ui/character_input.h"
+#include "ui/check_report_box.h"
 #include "ui/frame_style.h"
 #include "ui/pictures.h"
 #include "ui/vob_files_widget.h"
@@ -236,6 +237,10 @@ void MainFormWidget::SetBackground(int control, form::Background background) {
 
 void MainFormWidget::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+}
+
+bool MainFormWidget::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(*this, report);
 }
 
 void MainFormWidget::PumpEvents() {

@@ -82,6 +82,16 @@ public:
 
     void SetCaption(const std::string& text) override { captions.push_back(text); }
 
+    // Answers from checkAnswers, No once they run out.
+    bool ShowCheckReport(const form::CheckReport& report) override {
+        checkReports.push_back(report);
+        if (checkAnswers.empty())
+            return false;
+        const bool answer = checkAnswers.front();
+        checkAnswers.pop_front();
+        return answer;
+    }
+
     // A plain sleep: no event comes to a fake window while it waits.
     void HandleEventsFor(int32_t milliseconds) override {
         paused += milliseconds;
@@ -118,8 +128,10 @@ public:
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
-    std::vector<std::string> backgroundsSet; // names, in the order they were set
-    std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
+    std::deque<bool> checkAnswers;               // Yes (true) or No, one for each check's box
+    std::vector<form::CheckReport> checkReports; // every check's box shown
+    std::vector<std::string> backgroundsSet;     // names, in the order they were set
+    std::vector<FakeVobFilesView*> pickers;      // every picker window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

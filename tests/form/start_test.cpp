@@ -13,8 +13,8 @@ namespace kestrova::form {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using testing::In;
+using ::testing::IsEmpty;
 using testing::ReadBytes;
 using ::testing::StartsWith;
 using testing::TempFolder;
@@ -69,18 +69,68 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
     EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
-    EXPECT_THAT(services.endActions, IsEmpty()) << "a simulated run never puts the machine to sleep";
+    EXPECT_THAT(services.endActions, IsEmpty())
+        << "a simulated run never puts the machine to sleep";
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
 
-// A form set up for a run whose demultiplexer is the Java stand-in.
+// Start checks the job before anything runs: a job that the run would fail on gets the
+// check's box, which tells every problem by its field's label, and nothing is written,
+// started or put to sleep.
+TEST_F(StartTest, AJobThatTheCheckStopsGetsTheBoxAndNothingRuns) {
+    Tick("cckRunDemultiplexing");
+    Tick("cckRunReindexing");
+    Tick("cckRunCompression");
+    Choose("OptionSuspend");
+    Type("txtOutputFolder", folder.Path().string());
+    Click("cmdStart");
+
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    const CheckReport& report = view.checkReports[0];
+    EXPECT_EQ(report.title, "Kestrova");
+    EXPECT_EQ(report.icon, CheckReport::Icon::Warning);
+    EXPECT_FALSE(report.asksToGoOn);
+    EXPECT_EQ(report.text,
+              "The run cannot start:\n\n"
+              "\u2022 Title is empty\n"
+              "\u2022 No VOB files are chosen: choose them with the VOB Files Folder's browse "
+              "button\n"
+              "\u2022 Java.exe Full File Name is empty\n"
+              "\u2022 ProjectX.jar Full File Name is empty\n"
+              "\u2022 DGIndex.exe Full File Name is empty\n"
+              "\u2022 DGDecode.dll Full File Name is empty\n"
+              "\u2022 mpasource.dll Full File Name is empty\n"
+              "\u2022 VirtualDub Folder is empty\n"
+              "\u2022 Aspect Ratio Input is empty\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_THAT(view.captions, IsEmpty());
+    EXPECT_THAT(services.endActions, IsEmpty());
+}
+
+TEST_F(StartTest, WithNothingTickedStartSaysThatThereIsNothingToDo) {
+    Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_EQ(view.checkReports[0].text,
+              "There is nothing to do: tick Run demultiplexing, Run reindexing or Run compression, "
+              "or Simulate and write commands.");
+    EXPECT_EQ(view.checkReports[0].icon, CheckReport::Icon::Information);
+    EXPECT_THAT(view.captions, IsEmpty());
+}
+
+// A form set up for a run whose demultiplexer is the Java stand-in, with everything that
+// stage needs.
 class ToolRunTest : public StartTest {
 protected:
     ToolRunTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        WriteBytes(In(folder / "dvd", "VTS_01_1.VOB"), "");
+        WriteBytes(folder / "ProjectX.jar", "");
         Type("txtOutputFolder", folder / "out");
         Type("txtTitle", "Movie");
+        Type("txtVOBFolder", folder / "dvd");
+        view["txtVOBFolder"].toolTip = "VTS_01_1.VOB";
         Type("txtJavaPath", java);
         Type("txtProjectXPath", folder / "ProjectX.jar");
         Type("txtVirtualDubFolder", folder.Path().string());
@@ -114,9 +164,13 @@ TEST_F(ToolRunTest, WhileAToolRunsTheFormAnswersItsEvents) {
 }
 
 TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {
-    view.duringPump.push_back([&] { Click("cmdStart"); });
+    view.duringPump.push_back([&] {
+        Type("txtTitle", "");
+        Click("cmdStart");
+    });
     Click("cmdStart");
     EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_THAT(view.checkReports, IsEmpty()) << "no box over a run";
 }
 
 // Closing the window while a tool runs ends the run with that tool: nothing after it runs

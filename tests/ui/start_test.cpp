@@ -20,13 +20,19 @@ using ::testing::HasSubstr;
 using testing::ReadBytes;
 using testing::TempFolder;
 
-// A window set up for a run whose demultiplexer is the Java stand-in.
+// A window set up for a run whose demultiplexer is the Java stand-in, with everything that
+// stage needs.
 class ToolRunTest : public ::testing::Test, public testing::WindowDriver {
 protected:
     ToolRunTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        testing::WriteBytes(folder / "dvd/VTS_01_1.VOB", "");
+        testing::WriteBytes(folder / "ProjectX.jar", "");
         SetText("txtOutputFolder", folder / "out");
         SetText("txtTitle", "Movie");
+        SetText("txtVOBFolder", folder / "dvd");
+        Box("txtVOBFolder").setToolTip("VTS_01_1.VOB");
         SetText("txtJavaPath", java);
         SetText("txtProjectXPath", folder / "ProjectX.jar");
         SetText("txtVirtualDubFolder", folder.Path().string());

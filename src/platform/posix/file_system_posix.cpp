@@ -57,6 +57,11 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
+bool FolderExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     struct stat info {};
     if (!StatOf(path, info) || !S_ISREG(info.st_mode) || IsHidden(path))

@@ -122,9 +122,13 @@ std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmd
 
 } // namespace
 
+std::string ProgramFileFor(const std::string& program) {
+    return ProgramFile(program, IsProgramFile);
+}
+
 std::optional<Launch> LaunchFor(const std::string& cmdline) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
-    const std::string file = ProgramFile(split.program, IsProgramFile);
+    const std::string file = ProgramFileFor(split.program);
     if (file.empty())
         return std::nullopt;
     if (IsWindowsProgram(file))

@@ -19,6 +19,10 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
+// The file that LaunchFor would start for program, found as a shell would find it; empty when
+// there is none.
+[[nodiscard]] std::string ProgramFileFor(const std::string& program);
+
 // The name of the Windows program through which Wine starts Windows programs: beside the
 // running program, or in the installed program's own files (InstalledFilesFolder).
 inline constexpr const char* kWineLauncher = "kestrova_wine_launcher.exe";

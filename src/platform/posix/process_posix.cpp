@@ -158,6 +158,10 @@ void Process::Release() {
     handles_.reset();
 }
 
+bool ProgramFound(const std::string& program) {
+    return !ProgramFileFor(program).empty();
+}
+
 void Pause(int32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -4,6 +4,7 @@
 #include "support/error_info.h"
 
 #include <optional>
+#include <string>
 #include <windows.h>
 
 namespace kestrova::platform {
@@ -85,6 +86,29 @@ void Process::Release() {
     ::CloseHandle(handles_->information.hProcess);
     ::CloseHandle(handles_->information.hThread);
     handles_.reset();
+}
+
+// As CreateProcess looks for the program of a line: ".exe" added to a name without an
+// extension, and a bare name looked for in the program's folder, the current one, the
+// system's folders and those of PATH.
+bool ProgramFound(const std::string& program) {
+    if (program.empty())
+        return false;
+    const std::wstring name = win32::Wide(program);
+    std::wstring found(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::SearchPathW(nullptr, name.c_str(), L".exe",
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0)
+            return false;
+        if (length < found.size()) {
+            found.resize(length);
+            break;
+        }
+        found.resize(length);
+    }
+    const DWORD attributes = ::GetFileAttributesW(found.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void Pause(int32_t milliseconds) {

@@ -2,6 +2,7 @@
 
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
+#include "ui/win32/check_report_box.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/event_answer.h"
 #include "ui/win32/message_loop.h"
@@ -277,6 +278,10 @@ void MainWindow::SetBackground(int control, form::Background background) {
 
 void MainWindow::SetCaption(const std::string& caption) {
     SetTextOf(window_, caption);
+}
+
+bool MainWindow::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(window_, report);
 }
 
 void MainWindow::PumpEvents() {
