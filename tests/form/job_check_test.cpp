@@ -73,6 +73,10 @@ protected:
     JobSettings job;
 };
 
+std::string QuoteIn(const std::string& label) {
+    return "The " + label + " holds '\"', which the tools' command lines cannot carry";
+}
+
 JobSettings Emptied(JobSettings job) {
     for (const JobTextField& field : JobTextFields())
         job.*field.value = "";
@@ -125,10 +129,9 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
                                   "cannot hold"}},
         {"a title with a quote",
          [](JobSettings& j) { j.Title = "The \"Best\" Of"; },
-         {"The Title holds '\"', which the tools' command lines cannot carry"},
-         std::vector<std::string>{
-             "The Title holds '\"', which a file name cannot hold",
-             "The Title holds '\"', which the tools' command lines cannot carry"}},
+         {QuoteIn("Title")},
+         std::vector<std::string>{"The Title holds '\"', which a file name cannot hold",
+                                  QuoteIn("Title")}},
         {"a file where the title's folder belongs",
          [](JobSettings& j) { j.Title = "Taken"; },
          {"Output Folder holds a file named like the Title"}},
@@ -221,14 +224,9 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
              j.DGDecodePath = "\"DGDecode.dll\"";
              j.MpaSourcePath = "mpa\"source.dll";
          },
-         {"The Java.exe Full File Name holds '\"', which the tools' command lines cannot carry",
-          "The ProjectX.jar Full File Name holds '\"', which the tools' command lines cannot "
-          "carry",
-          "The DGIndex.exe Full File Name holds '\"', which the tools' command lines cannot carry",
-          "The DGDecode.dll Full File Name holds '\"', which the tools' command lines cannot "
-          "carry",
-          "The mpasource.dll Full File Name holds '\"', which the tools' command lines cannot "
-          "carry"}},
+         {QuoteIn("Java.exe Full File Name"), QuoteIn("ProjectX.jar Full File Name"),
+          QuoteIn("DGIndex.exe Full File Name"), QuoteIn("DGDecode.dll Full File Name"),
+          QuoteIn("mpasource.dll Full File Name")}},
         {"several at once",
          [](JobSettings& j) {
              j.Title = "";
