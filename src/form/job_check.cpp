@@ -1,6 +1,7 @@
 #include "form/job_check.h"
 
 #include "pipeline/job_preparation.h"
+#include "pipeline/tool_checks.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "support/number_text.h"
@@ -187,8 +188,29 @@ Found VobFilesThere(const JobSettings& job, const JobTextField& field) {
            Listed(missing);
 }
 
+// What only a script for MP2 audio loads: the plug-in that reads it.
+template <CheckRule rule> Found ForMp2Audio(const JobSettings& job, const JobTextField& field) {
+    if (job.Audio != AudioType::MPA)
+        return std::nullopt;
+    return rule(job, field);
+}
+
+// The tools' own limits (tool_checks.h), each told for the field it names.
+Found TakenByTheIndexer(const JobSettings& job, const JobTextField&) {
+    return IndexerWorkFolderProblem(job.OutputFolder, job.Title, platform::NativePathStyle());
+}
+
+Found ProjectXSettingsCanBeMade(const JobSettings& job, const JobTextField&) {
+    return ProjectXSettingsProblem(job.ProjectXPath, platform::NativePathStyle());
+}
+
+Found ConfigurationHasPlaceholders(const JobSettings& job, const JobTextField&) {
+    return ConfigurationPlaceholderProblem(job.VirtualDubConfiguration);
+}
+
 constexpr unsigned kStages = kDemultiplexing | kIndexing | kCompression;
 constexpr Severity kProblem = Severity::Problem;
+constexpr Severity kWarning = Severity::Warning;
 
 // Every run makes the work folder and writes the script, the job list and CommandLines.txt,
 // which hold every path below; each stage needs its tool and that tool's inputs.
@@ -204,12 +226,14 @@ constexpr CheckRow kRows[] = {
     {kEveryRun, kProblem, Carried, "txtVOBFolder"},
     {kEveryRun, kProblem, FolderThere, "txtOutputFolder"},
     {kEveryRun, kProblem, NoFileInTheWay, "txtOutputFolder"},
+    {kIndexing, kProblem, TakenByTheIndexer, "txtOutputFolder"},
     {kDemultiplexing | kCompression, kProblem, QuoteFree, "txtOutputFolder"},
     {kEveryRun, kProblem, Carried, "txtOutputFolder"},
     {kDemultiplexing | kToolFile, kProblem, ProgramThere, "txtJavaPath"},
     {kDemultiplexing, kProblem, QuoteFree, "txtJavaPath"},
     {kEveryRun, kProblem, Carried, "txtJavaPath"},
     {kDemultiplexing | kToolFile, kProblem, FileThere, "txtProjectXPath"},
+    {kDemultiplexing | kToolFile, kProblem, ProjectXSettingsCanBeMade, "txtProjectXPath"},
     {kDemultiplexing, kProblem, QuoteFree, "txtProjectXPath"},
     {kEveryRun, kProblem, Carried, "txtProjectXPath"},
     {kIndexing | kToolFile, kProblem, ProgramThere, "txtDGIndexPath"},
@@ -218,14 +242,15 @@ constexpr CheckRow kRows[] = {
     {kCompression | kToolFile, kProblem, FileThere, "txtDGDecodePath"},
     {kCompression, kProblem, QuoteFree, "txtDGDecodePath"},
     {kEveryRun, kProblem, Carried, "txtDGDecodePath"},
-    {kCompression | kToolFile, kProblem, FileThere, "txtmpasourcePath"},
-    {kCompression, kProblem, QuoteFree, "txtmpasourcePath"},
-    {kEveryRun, kProblem, Carried, "txtmpasourcePath"},
+    {kCompression | kToolFile, kProblem, ForMp2Audio<FileThere>, "txtmpasourcePath"},
+    {kCompression, kProblem, ForMp2Audio<QuoteFree>, "txtmpasourcePath"},
+    {kEveryRun, kProblem, ForMp2Audio<Carried>, "txtmpasourcePath"},
     {kEveryRun, kProblem, FolderThere, "txtVirtualDubFolder"},
     {kCompression | kToolFile, kProblem, VirtualDubThere, "txtVirtualDubFolder"},
     {kCompression, kProblem, QuoteFree, "txtVirtualDubFolder"},
     {kEveryRun, kProblem, Carried, "txtVirtualDubFolder"},
     {kEveryRun, kProblem, FileThereWhenNamed, "txtVirtualDubConfiguration"},
+    {kEveryRun, kWarning, ConfigurationHasPlaceholders, "txtVirtualDubConfiguration"},
     {kEveryRun, kProblem, Carried, "txtTop"},
     {kEveryRun, kProblem, Carried, "txtLeft"},
     {kEveryRun, kProblem, Carried, "txtRight"},

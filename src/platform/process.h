@@ -58,8 +58,9 @@ private:
 // True when a command line that begins with this program would find its file: the file
 // itself, or for a name without a folder, the first of that name in the folders searched for
 // it (on POSIX those of PATH, on Windows those of the system's search). On POSIX only a file
-// that Start takes counts (executable, or a Windows program); Windows finds a file of any
-// content, and refuses one that is no program only when it is started.
+// that Start takes counts (executable, or a Windows program), and a program named by its
+// Windows name ("C:\...") counts as found, since only Wine, which runs it, can tell; Windows
+// finds a file of any content, and refuses one that is no program only when it is started.
 [[nodiscard]] bool ProgramFound(const std::string& program);
 
 // Blocks the calling thread for at least that many milliseconds.

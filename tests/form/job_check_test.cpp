@@ -38,7 +38,9 @@ protected:
         WriteBytes(In(Folder("vd"), "VirtualDub.exe"), "MZ");
         for (const char* file : {"ProjectX.jar", "DGDecode.dll", "mpasource.dll"})
             WriteBytes(In(Folder("tools"), file), "");
-        WriteBytes(In(Folder("vd"), "x264.vcf"), "VirtualDub.audio.SetSource(1);\r\n");
+        WriteBytes(
+            In(Folder("vd"), "x264.vcf"),
+            "VirtualDub.video.SetClipping(10,10,10,10);\r\nVirtualDub.audio.SetSource(1);\r\n");
 
         job.Title = "Movie";
         job.VOBFolder = Folder("dvd");
@@ -132,6 +134,9 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
          {QuoteIn("Title")},
          std::vector<std::string>{"The Title holds '\"', which a file name cannot hold",
                                   QuoteIn("Title")}},
+        {"a comma in the title, which ends the indexer's file name",
+         [](JobSettings& j) { j.Title = "Alien, Director's cut"; },
+         {"The Title holds ',', which DGIndex cannot take in the name of its input file"}},
         {"a file where the title's folder belongs",
          [](JobSettings& j) { j.Title = "Taken"; },
          {"Output Folder holds a file named like the Title"}},
@@ -186,6 +191,12 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
         {"mpasource empty",
          [](JobSettings& j) { j.MpaSourcePath = ""; },
          {"mpasource.dll Full File Name is empty"}},
+        {"mpasource wrong in every way, for audio that it does not read",
+         [](JobSettings& j) {
+             j.Audio = AudioType::AC3;
+             j.MpaSourcePath = "\"mpa\xEF\xBC\x82source.dll";
+         },
+         {}},
         {"VirtualDub folder empty",
          [](JobSettings& j) { j.VirtualDubFolder = ""; },
          {"VirtualDub Folder is empty"}},
@@ -251,6 +262,17 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
         for (const Finding& finding : CheckJob(checked))
             EXPECT_EQ(finding.severity, Severity::Problem) << c.name << ": " << finding.text;
     }
+}
+
+// A configuration without the crop and size placeholders leaves the title's crop and size
+// out of the job: the user is told, and may go on.
+TEST_F(JobCheckTest, AConfigurationWithoutPlaceholdersIsAWarning) {
+    WriteBytes(In(Folder("vd"), "plain.vcf"), "VirtualDub.audio.SetSource(1);\r\n");
+    job.VirtualDubConfiguration = In(Folder("vd"), "plain.vcf");
+    EXPECT_EQ(CheckJob(job), (std::vector<Finding>{{Severity::Warning,
+                                                    "the VirtualDub configuration holds no crop "
+                                                    "or resize placeholder: crop and size will "
+                                                    "not be applied"}}));
 }
 
 // Only what the ticked stages need is looked at, and a simulated run, which starts no tool,

@@ -56,8 +56,12 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     Tick("cckRunCompression");
     Choose("optAC3");
     Choose("OptionSuspend");
+    view.checkAnswers = {true}; // the configuration holds no placeholder: start all the same
 
     Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].asksToGoOn);
+    EXPECT_THAT(view.checkReports[0].text, HasSubstr("no crop or resize placeholder"));
 
     const std::string work = In(folder.Path().string(), "Movie");
     const std::string commands = ReadBytes(In(work, "CommandLines.txt"));
@@ -106,6 +110,23 @@ TEST_F(StartTest, AJobThatTheCheckStopsGetsTheBoxAndNothingRuns) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
     EXPECT_THAT(view.captions, IsEmpty());
     EXPECT_THAT(services.endActions, IsEmpty());
+}
+
+// A box of warnings alone asks; No starts nothing.
+TEST_F(StartTest, NoToTheWarningsStartsNothing) {
+    WriteBytes(folder / "plain.vcf", "VirtualDub.audio.SetSource(1);\r\n");
+    Type("txtOutputFolder", folder.Path().string());
+    Type("txtTitle", "Movie");
+    Type("txtVirtualDubFolder", folder.Path().string());
+    Type("txtVirtualDubConfiguration", folder / "plain.vcf");
+    Type("txtARInput", "1");
+    Tick("cckSimulate");
+    view.checkAnswers = {false};
+    Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].asksToGoOn);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Movie"));
+    EXPECT_THAT(view.captions, IsEmpty());
 }
 
 TEST_F(StartTest, WithNothingTickedStartSaysThatThereIsNothingToDo) {

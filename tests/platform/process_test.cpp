@@ -56,8 +56,11 @@ TEST_F(ProcessTest, StartsNothingForWhatIsNotAProgram) {
                                        std::string("kestrova-no-such-program")})
         EXPECT_FALSE(ProgramFound(program)) << program;
     EXPECT_TRUE(ProgramFound(standins::kProbe));
-    // Windows finds a file of any content, and refuses it only once it tries to start it.
-    EXPECT_EQ(ProgramFound(temp / "plain.txt"), NativePathStyle() == PathStyle::Windows);
+    // Windows finds a file of any content, and refuses it only once it tries to start it; on
+    // POSIX a Windows name is Wine's to find.
+    const bool windows = NativePathStyle() == PathStyle::Windows;
+    EXPECT_EQ(ProgramFound(temp / "plain.txt"), windows);
+    EXPECT_EQ(ProgramFound("Z:\\kestrova-nowhere\\DGIndex.exe"), !windows);
     EXPECT_TRUE(NoChildProcesses());
 }
 

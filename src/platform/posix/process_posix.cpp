@@ -158,8 +158,9 @@ void Process::Release() {
     handles_.reset();
 }
 
+// A program named by its Windows name is Wine's to find once it is started.
 bool ProgramFound(const std::string& program) {
-    return !ProgramFileFor(program).empty();
+    return IsWindowsName(program) || !ProgramFileFor(program).empty();
 }
 
 void Pause(int32_t milliseconds) {
