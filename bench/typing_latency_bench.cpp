@@ -143,7 +143,7 @@ int Measure(int argc, char** argv) {
     set("txtJavaPath", java);
     set("txtProjectXPath", temp / "ProjectX.jar");
     set("txtVOBFolder", temp / "dvd");
-    window.SetToolTip(form::MainFormPosition("txtVOBFolder"), "VTS_01_1.VOB");
+    window.Form().SetVobSelection("VTS_01_1.VOB");
     set("txtVirtualDubFolder", temp.Path().string());
     set("txtARInput", "1");
     window.SetCheckState(form::MainFormPosition("cckRunDemultiplexing"), 1);

@@ -32,7 +32,7 @@ protected:
         SetText("txtOutputFolder", folder / "out");
         SetText("txtTitle", "Movie");
         SetText("txtVOBFolder", folder / "dvd");
-        Box("txtVOBFolder").setToolTip("VTS_01_1.VOB");
+        mainForm.SetVobSelection("VTS_01_1.VOB");
         SetText("txtJavaPath", java);
         SetText("txtProjectXPath", folder / "ProjectX.jar");
         SetText("txtVirtualDubFolder", folder.Path().string());

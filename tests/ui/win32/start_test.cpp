@@ -28,7 +28,7 @@ protected:
         SetText("txtOutputFolder", folder / "out");
         SetText("txtTitle", "Movie");
         SetText("txtVOBFolder", folder / "dvd");
-        window.SetToolTip(form::MainFormPosition("txtVOBFolder"), "VTS_01_1.VOB");
+        mainForm.SetVobSelection("VTS_01_1.VOB");
         SetText("txtVirtualDubFolder", folder.Path().string());
         SetText("txtARInput", "1");
         SetText("txtAROutput", "1");
