@@ -3,7 +3,7 @@
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "dialog_driver.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/window_text.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
