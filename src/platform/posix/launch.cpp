@@ -40,7 +40,7 @@ struct ProgramToRun {
 ProgramToRun FindProgram(const std::string& program) {
     if (IsWindowsName(program))
         return {program, true};
-    std::string file = ProgramFile(program, IsProgramFile);
+    std::string file = ProgramFileFor(program);
     const bool windows = IsWindowsProgram(file);
     return {std::move(file), windows};
 }
@@ -86,6 +86,10 @@ std::optional<Launch> LauncherUnderWine(const std::string& program,
     }
     arguments.insert(arguments.begin(), {"wine", launcher});
     return Launch{wine, std::move(arguments)};
+}
+
+std::string ProgramFileFor(const std::string& program) {
+    return ProgramFile(program, IsProgramFile);
 }
 
 bool LaunchesUnderWine(const std::string& program) {

@@ -19,6 +19,10 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
+// The file that LaunchFor would start for program, found as a shell would find it; empty when
+// there is none (also for a program named by its Windows name, which Wine finds).
+[[nodiscard]] std::string ProgramFileFor(const std::string& program);
+
 // True when LaunchFor runs program, a command line's program as it is written there, under
 // Wine.
 [[nodiscard]] bool LaunchesUnderWine(const std::string& program);
