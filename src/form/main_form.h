@@ -7,6 +7,7 @@
 #include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
 #include "pipeline/job_settings.h"
+#include "services/exec_cmd.h"
 #include "settings/form_window.h"
 
 #include <functional>
@@ -91,6 +92,9 @@ public:
     // The VOB file picker while it is open, else nullptr.
     VobFilesForm* OpenVobFilesForm() const;
     bool Running() const { return conversion_.Running(); }
+    // Ends the tool that the run waits for now, with every program it started, as a time
+    // limit would; the run then goes on with its next step. For a close during a run.
+    void StopRunningTool() { toolStop_.StopNow(); }
 
 private:
     class VobFolder;
@@ -107,6 +111,7 @@ private:
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
+    ToolStop toolStop_;
     Conversion conversion_;
     std::vector<bool> attention_;               // by position
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/wait.h"
 #include "support/check_value.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrova::form {
 
@@ -46,11 +48,11 @@ public:
     // The main window's caption.
     virtual void SetCaption(const std::string& caption) = 0;
 
-    // Handles every event waiting for the program's windows, then returns.
-    virtual void PumpEvents() = 0;
-    // Handles the program's events as they arrive until that many milliseconds have passed,
-    // then returns; the thread sleeps while no event comes.
-    virtual void HandleEventsFor(int32_t milliseconds) = 0;
+    // Handles the events waiting for the program's windows, then those that arrive, until one
+    // of handles is ready or the time has come; the thread sleeps while nothing happens. For
+    // the wait for a tool, whose end, output and messages the handles tell.
+    virtual void HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                   platform::WaitClock::time_point until) = 0;
     // Runs action once the handler that is running now has returned.
     virtual void Later(std::function<void()> action) = 0;
 

@@ -101,17 +101,41 @@ void Conversion::Steps(Report& report) {
     // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
     // made or changed, is what went wrong. Each output's write time is compared with its own
     // from before the tool, never with this machine's clock, which a file server's need not
-    // match.
-    auto runTool = [&](const std::string& cmdline, const std::string& tool,
-                       const std::vector<std::string>& outputs, const std::string& noOutput) {
+    // match. What the tool writes and shows goes to the run's log, which the first tool of
+    // the run begins.
+    bool logBegun = false;
+    auto runTool = [&](const std::string& workFolder, const std::string& cmdline,
+                       const std::string& tool, const std::vector<std::string>& outputs,
+                       const std::string& noOutput) {
+        if (!logBegun)
+            log_.Begin(workFolder + separator + RunLog::kFileName);
+        logBegun = true;
         std::vector<std::optional<std::chrono::system_clock::time_point>> before;
         before.reserve(outputs.size());
         for (const std::string& output : outputs)
             before.push_back(platform::LastWriteTime(output));
-        if (!services_.ExecCmd(cmdline, kNoTimeLimit)) {
+        log_.Line(tool + " starts: " + cmdline);
+        bool endedByItself = false;
+        const ToolChannel channel{
+            [this](std::string_view piece) { log_.Output(piece); },
+            [&](const std::string& line) { log_.Line(tool + ": " + line); },
+            [&](const std::string& text) {
+                log_.Line(tool + " is waiting: " + text);
+                if (services_.ToolWaits)
+                    services_.ToolWaits(tool, text);
+            },
+            [&](int exitCode) {
+                endedByItself = true;
+                log_.Line(tool + " ended with exit code " + std::to_string(exitCode) + ".");
+            },
+        };
+        if (!services_.ExecCmd(cmdline, kNoTimeLimit, channel)) {
+            log_.Line(tool + " could not be started.");
             report.WentWrong(tool + " could not be started");
             return;
         }
+        if (!endedByItself)
+            log_.Line(tool + " ended without an exit code: it was stopped, or a signal ended it.");
         for (size_t i = 0; i < outputs.size(); ++i) {
             const auto after = platform::LastWriteTime(outputs[i]);
             if (after && after != before[i])
@@ -147,7 +171,7 @@ void Conversion::Steps(Report& report) {
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
             proc([&] {
-                runTool(projectXCommand, "Java",
+                runTool(workFolder, projectXCommand, "Java",
                         {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
                         "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
             });
@@ -163,7 +187,7 @@ void Conversion::Steps(Report& report) {
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
             proc([&] {
-                runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
+                runTool(workFolder, dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
                         "no DGIndexOut.d2v after indexing");
             });
         if (stopping_)
@@ -223,7 +247,7 @@ void Conversion::Steps(Report& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
-                runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
+                runTool(workFolder, virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
                         "no " + avi + " after compression");
             });
         if (stopping_)

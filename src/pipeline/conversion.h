@@ -1,7 +1,9 @@
 #pragma once
 
 #include "pipeline/job_settings.h"
+#include "pipeline/run_log.h"
 #include "pipeline/run_outcome.h"
+#include "services/exec_cmd.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,14 +13,19 @@ namespace kestrova {
 
 // What a conversion run needs from outside the pipeline.
 struct ConversionServices {
-    // Runs a tool's command line and waits for it (see ExecCmd).
-    std::function<bool(const std::string& cmdline, int32_t Timeout)> ExecCmd;
+    // Runs a tool's command line and waits for it (see ExecCmd), telling channel what the tool
+    // does meanwhile.
+    std::function<bool(const std::string& cmdline, int32_t Timeout, const ToolChannel& channel)>
+        ExecCmd;
     // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
     std::function<void(EndAction)> EndAction;
     // Told as each stage begins, and once as the run ends (before the end action, so that
     // the outcome is shown while the machine sleeps). Either may be left empty.
     std::function<void(Stage)> StageBegins;
     std::function<void(const RunOutcome&)> RunEnded;
+    // Told when a tool shows a message box and waits for the user to answer it: the tool's
+    // name and the box's text. May be left empty.
+    std::function<void(const std::string& tool, const std::string& text)> ToolWaits;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
@@ -47,6 +54,7 @@ private:
 
     const JobSource& source_;
     ConversionServices services_;
+    RunLog log_;
     bool running_ = false;
     bool stopping_ = false;
 };

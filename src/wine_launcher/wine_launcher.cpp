@@ -7,6 +7,15 @@
 // command line, unchanged, waits for it and ends with its exit code. (Wine, given the
 // program and a list of arguments, would join them into a command line of its own.) When
 // PROGRAM cannot be started it writes one line on standard error and ends with 127.
+//
+// The program's standard output and error both go to the launcher's standard output; the
+// launcher's standard error is Kestrova's channel for what the launcher sees: while the
+// program runs it looks at the program's windows once a second, and each message box the
+// program shows is brought to the front and reported there (platform/launcher_reports.h), so
+// that Kestrova can tell the user that the program waits for an answer.
+
+#include "platform/launcher_reports.h"
+#include "platform/win32/message_boxes.h"
 
 #include <windows.h>
 
@@ -48,6 +57,18 @@ std::wstring WineName(const std::wstring& linuxPath) {
     return result;
 }
 
+// Waits for the program's end, reporting each message box it shows on the way.
+void WaitReportingBoxes(const PROCESS_INFORMATION& information) {
+    kestrova::platform::win32::MessageBoxWatch boxes(information.dwProcessId);
+    constexpr DWORD kLookEvery = 1000;
+    while (::WaitForSingleObject(information.hProcess, kLookEvery) == WAIT_TIMEOUT) {
+        while (const std::optional<std::string> text = boxes.NewBox()) {
+            std::fputs(kestrova::launcher::MessageReport(*text).c_str(), stderr);
+            std::fflush(stderr);
+        }
+    }
+}
+
 int CannotStart(const std::wstring& program, const char* why) {
     std::fprintf(stderr, "kestrova_wine_launcher: cannot start %s: %s\n",
                  Narrow(program, CP_UTF8).c_str(), why);
@@ -68,15 +89,20 @@ int wmain(int argc, wchar_t** argv) {
         return CannotStart(program, "Wine has no name for it");
 
     // As Kestrova starts a program on Windows: handles inherited, its own environment and
-    // current folder, nothing in the start-up record.
+    // current folder, its output where Kestrova reads it, no console window.
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = startup.hStdOutput;
     PROCESS_INFORMATION information{};
-    if (!::CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS,
-                          nullptr, nullptr, &startup, &information))
+    if (!::CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, TRUE,
+                          NORMAL_PRIORITY_CLASS | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                          &information))
         return CannotStart(program, ("error " + std::to_string(::GetLastError())).c_str());
     ::CloseHandle(information.hThread);
-    ::WaitForSingleObject(information.hProcess, INFINITE);
+    WaitReportingBoxes(information);
     DWORD code = 0;
     ::GetExitCodeProcess(information.hProcess, &code);
     ::CloseHandle(information.hProcess);

@@ -82,19 +82,17 @@ public:
 
     void SetCaption(const std::string& text) override { captions.push_back(text); }
 
-    // A plain sleep: no event comes to a fake window while it waits.
-    void HandleEventsFor(int32_t milliseconds) override {
-        paused += milliseconds;
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    // Runs the next action of duringPump, as if the user had acted while a tool ran.
-    void PumpEvents() override {
+    // Runs the next action of duringPump, as if the user had acted while a tool ran, then
+    // waits as plainly as a window to which no event comes.
+    void HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override {
         ++pumps;
-        if (duringPump.empty())
-            return;
-        std::function<void()> action = std::move(duringPump.front());
-        duringPump.pop_front();
-        action();
+        if (!duringPump.empty()) {
+            std::function<void()> action = std::move(duringPump.front());
+            duringPump.pop_front();
+            action();
+        }
+        platform::WaitUntil(handles, until);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {
@@ -116,7 +114,6 @@ public:
 
     std::deque<std::function<void()>> duringPump;
     int pumps = 0;
-    int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
     std::vector<std::string> backgroundsSet; // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last

@@ -58,7 +58,8 @@ protected:
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
     void Start() {
-        Conversion conversion(source, {[this](const std::string& line, int32_t timeout) {
+        Conversion conversion(source, {[this](const std::string& line, int32_t timeout,
+                                              const ToolChannel&) {
                                            EXPECT_EQ(timeout, -1);
                                            started.push_back(line);
                                            if (duringTool)
@@ -235,7 +236,7 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 }
 
 TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
-    Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
+    Conversion conversion(source, {[](const std::string&, int32_t, const ToolChannel&) { return true; },
                                    [](EndAction) {}, nullptr, nullptr});
     conversion.Stop();
     conversion.Run();

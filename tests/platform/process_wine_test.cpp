@@ -71,17 +71,11 @@ const std::string kLauncher = ProgramFolder() + "/kestrova_wine_launcher.exe";
 TEST_F(ProcessTest, AWindowsProgramWithoutWineStartsNothingAndSaysWhy) {
     std::filesystem::create_directory(temp / "no wine");
     const std::string program = WindowsProgram(temp / "DGIndex.exe");
-    bool started = true;
-    {
-        const PathOnly path(temp / "no wine");
-        const Redirect err(STDERR_FILENO, temp / "err", O_WRONLY | O_CREAT | O_TRUNC);
-        Process process;
-        started = process.Start(Quoted(program) + " -IF=[/o/a b/ProjectXOut.m2v] -OM=0");
-    }
-    EXPECT_FALSE(started);
-    EXPECT_EQ(testing::ReadBytes(temp / "err"),
-              "Kestrova: " + program +
-                  " is a Windows program and needs Wine, which is not on the PATH.\n");
+    const PathOnly path(temp / "no wine");
+    Process process;
+    EXPECT_FALSE(process.Start(Quoted(program) + " -IF=[/o/a b/ProjectXOut.m2v] -OM=0"));
+    EXPECT_EQ(process.StartFailure(),
+              program + " is a Windows program and needs Wine, which is not on the PATH.");
 }
 
 // Wine is given the launcher, the program's file and the line as it was built; here the Wine

@@ -18,15 +18,22 @@ using namespace std::chrono_literals;
 
 TEST_F(ExecCmdTest, TerminationTakesTheProgramsOwnChildrenToo) {
     const testing::AdoptOrphans adopt;
+    pid_t tool = 0;
     pid_t helper = 0;
-    const Outcome outcome = Exec(Probe("child " + Quoted(temp / "child") + " hang"), 2, [&](int n) {
-        if (n == 1)
-            helper = static_cast<pid_t>(testing::ProcessIdIn(temp / "child"));
-    });
+    const Outcome outcome =
+        Exec(Probe("pid " + Quoted(temp / "pid") + " child " + Quoted(temp / "child") + " hang"), 2,
+             [&](int n) {
+                 if (n != 1)
+                     return;
+                 tool = static_cast<pid_t>(testing::ProcessIdIn(temp / "pid"));
+                 helper = static_cast<pid_t>(testing::ProcessIdIn(temp / "child"));
+             });
     EXPECT_TRUE(outcome.result);
-    ASSERT_NE(helper, 0);
-    const int status = testing::ReapChildWithin(helper, 5s);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    for (const pid_t pid : {tool, helper}) {
+        ASSERT_NE(pid, 0);
+        const int status = testing::ReapChildWithin(pid, 5s);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
 }
 
 } // namespace

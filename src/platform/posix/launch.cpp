@@ -5,7 +5,6 @@
 #include "platform/installation.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,13 +92,11 @@ Launch NativeLaunch(const std::string& file, SplitCommandLine split) {
 // launcher, given the program's file and the line as it was built, and the launcher starts
 // the program with that line unchanged. Wine's processes stay in the process group of the
 // one started here, so that terminating the group ends them all.
-std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline) {
+std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline,
+                                 std::string& whyNot) {
     const std::string wine = ProgramFile("wine", IsExecutableFile);
     if (wine.empty()) {
-        std::fprintf(stderr,
-                     "Kestrova: %s is a Windows program and needs Wine, which is not on the "
-                     "PATH.\n",
-                     file.c_str());
+        whyNot = file + " is a Windows program and needs Wine, which is not on the PATH.";
         return std::nullopt;
     }
     // Beside the program in a build or a copy of it; else among the installed program's own
@@ -110,25 +107,25 @@ std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmd
     if (!IsRegularFile(launcher))
         launcher = InstalledFilesFolder() + '/' + kWineLauncher;
     if (!IsRegularFile(launcher)) {
-        std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
-                     file.c_str(), launcher.c_str());
+        whyNot = file + " is a Windows program and needs " + launcher + ", which is missing.";
         return std::nullopt;
     }
     // The launcher resolves the file against Wine's drives, which needs the whole path.
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
-    return Launch{wine, {"wine", launcher, absolute.empty() ? file : absolute.string(), cmdline}};
+    return Launch{
+        wine, {"wine", launcher, absolute.empty() ? file : absolute.string(), cmdline}, true};
 }
 
 } // namespace
 
-std::optional<Launch> LaunchFor(const std::string& cmdline) {
+std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
     const std::string file = ProgramFile(split.program, IsProgramFile);
     if (file.empty())
         return std::nullopt;
     if (IsWindowsProgram(file))
-        return WineLaunch(file, cmdline);
+        return WineLaunch(file, cmdline, whyNot);
     return NativeLaunch(file, std::move(split));
 }
 

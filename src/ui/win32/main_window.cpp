@@ -279,12 +279,9 @@ void MainWindow::SetCaption(const std::string& caption) {
     SetTextOf(window_, caption);
 }
 
-void MainWindow::PumpEvents() {
-    HandleWaitingMessages();
-}
-
-void MainWindow::HandleEventsFor(int32_t milliseconds) {
-    HandleMessagesFor(milliseconds);
+void MainWindow::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                   platform::WaitClock::time_point until) {
+    HandleMessagesUntil(handles, until);
 }
 
 void MainWindow::Later(std::function<void()> action) {

@@ -38,8 +38,8 @@ public:
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
-    void PumpEvents() override;
-    void HandleEventsFor(int32_t milliseconds) override;
+    void HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
 

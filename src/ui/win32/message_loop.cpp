@@ -1,6 +1,5 @@
 #include "ui/win32/message_loop.h"
 
-#include <chrono>
 #include <cwchar>
 
 namespace kestrova::ui::win32 {
@@ -28,16 +27,17 @@ void HandleWaitingMessages() {
         Deliver(message);
 }
 
-void HandleMessagesFor(int32_t milliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+void HandleMessagesUntil(const std::vector<HANDLE>& handles, platform::WaitClock::time_point until) {
+    const auto count = static_cast<DWORD>(handles.size());
     for (;;) {
         HandleWaitingMessages();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left <= 0)
+        const auto timeout = static_cast<DWORD>(platform::MillisecondsUntil(until, INFINITE - 1));
+        const DWORD answer = ::MsgWaitForMultipleObjectsEx(count, handles.data(), timeout,
+                                                           QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (answer == WAIT_OBJECT_0 + count)
+            continue; // a message
+        if (answer != WAIT_TIMEOUT || platform::WaitClock::now() >= until)
             return;
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left), QS_ALLINPUT,
-                                      MWMO_INPUTAVAILABLE);
     }
 }
 
