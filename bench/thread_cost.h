@@ -19,9 +19,9 @@ inline const std::string kProc = "/proc/";
 #endif
 
 struct ThreadCost {
-    double cpuSeconds = 0;  // on a processor, to the nanosecond (schedstat)
-    long wakeUps = 0;       // voluntary context switches: each time the thread slept and woke
-    long preempted = 0;     // involuntary ones
+    double cpuSeconds = 0; // on a processor, to the nanosecond (schedstat)
+    long wakeUps = 0;      // voluntary context switches: each time the thread slept and woke
+    long preempted = 0;    // involuntary ones
 };
 
 inline std::string WholeFile(const std::string& path) {
@@ -49,8 +49,7 @@ inline LinuxThread MainThread(const std::string& programName) {
         const std::string commandLine = WholeFile(kProc + name + "/cmdline");
         const std::string first = commandLine.substr(0, commandLine.find('\0'));
         if (first.size() >= programName.size() &&
-            first.compare(first.size() - programName.size(), programName.size(), programName) ==
-                0)
+            first.compare(first.size() - programName.size(), programName.size(), programName) == 0)
             return {std::stol(name), std::stol(name)};
     }
     return {};
@@ -69,8 +68,8 @@ inline long StatusValue(const std::string& status, const char* key) {
 
 // The cost of thread so far.
 inline ThreadCost CostOf(const LinuxThread& thread) {
-    const std::string task = kProc + std::to_string(thread.process) + "/task/" +
-                             std::to_string(thread.thread) + '/';
+    const std::string task =
+        kProc + std::to_string(thread.process) + "/task/" + std::to_string(thread.thread) + '/';
     ThreadCost cost;
     cost.cpuSeconds = std::stod(WholeFile(task + "schedstat")) / 1e9;
     const std::string status = WholeFile(task + "status");

@@ -68,26 +68,29 @@ private:
 MainForm::MainForm(MainView& view, MainFormServices services)
     : view_(view), services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
       caption_(view, services_.Now),
-      conversion_(*this,
-                  ConversionServices{
-                      // While a tool runs the window goes on handling its events: typing, the
-                      // buttons, closing; it wakes for the tool and for the caption's clock.
-                      [this](const std::string& cmdline, int32_t timeout,
-                             const ToolChannel& channel) {
-                          ToolChannel stoppable = channel;
-                          stoppable.Stop = &toolStop_;
-                          return ExecCmd(cmdline, timeout, [this](const auto& handles, auto until) {
-                              if (const auto tick = caption_.UntilNextTick())
-                                  until = std::min(until, platform::WaitClock::now() + *tick);
-                              view_.HandleEventsUntil(handles, until);
-                              caption_.Tick();
-                          }, stoppable);
+      conversion_(
+          *this,
+          ConversionServices{
+              // While a tool runs the window goes on handling its events: typing, the
+              // buttons, closing; it wakes for the tool and for the caption's clock.
+              [this](const std::string& cmdline, int32_t timeout, const ToolChannel& channel) {
+                  ToolChannel stoppable = channel;
+                  stoppable.Stop = &toolStop_;
+                  return ExecCmd(
+                      cmdline, timeout,
+                      [this](const auto& handles, auto until) {
+                          if (const auto tick = caption_.UntilNextTick())
+                              until = std::min(until, platform::WaitClock::now() + *tick);
+                          view_.HandleEventsUntil(handles, until);
+                          caption_.Tick();
                       },
-                      services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
-                      [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
-                      [this](const std::string& tool, const std::string& text) {
-                          caption_.ToolWaits(tool, text);
-                      }}),
+                      stoppable);
+              },
+              services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
+              [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+              [this](const std::string& tool, const std::string& text) {
+                  caption_.ToolWaits(tool, text);
+              }}),
       vobFolder_(std::make_unique<VobFolder>(view)) {
     for (const ControlDesign& design : MainFormDesign()) {
         attention_.push_back(design.attention);

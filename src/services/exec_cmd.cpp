@@ -85,21 +85,9 @@ bool ExecCmd(const std::string& cmdline, int32_t Timeout, const WaitFunction& Wa
             if (!piece.empty() && channel.Output)
                 channel.Output(piece);
         };
-        int16_t lastPoll = platform::kWaitRunning;
+        // The window's events are handled at least once, also for a tool that has ended
+        // before the first look at it.
         for (;;) {
-            proc([&] { lastPoll = process.Poll(); });
-            if (lastPoll != platform::kWaitRunning)
-                break;
-            const WaitClock::time_point now = WaitClock::now();
-            if (!killedAt && (now >= limit || (channel.Stop && channel.Stop->Stopped(process)))) {
-                proc([&] { process.Terminate(); });
-                killedAt = now;
-            }
-            if (killedAt && now >= *killedAt + kKilledToolWait) {
-                if (channel.Note)
-                    proc([&] { channel.Note("it did not end when it was stopped, and is left"); });
-                break;
-            }
             const WaitClock::time_point wake = killedAt ? *killedAt + kKilledToolWait
                                                         : std::min(limit, look.Latest());
             proc([&] {
@@ -118,6 +106,20 @@ bool ExecCmd(const std::string& cmdline, int32_t Timeout, const WaitFunction& Wa
                         if (channel.Message)
                             channel.Message(*text);
                 });
+            }
+            int16_t lastPoll = platform::kWaitRunning;
+            proc([&] { lastPoll = process.Poll(); });
+            if (lastPoll != platform::kWaitRunning)
+                break;
+            const WaitClock::time_point now = WaitClock::now();
+            if (!killedAt && (now >= limit || (channel.Stop && channel.Stop->Stopped(process)))) {
+                proc([&] { process.Terminate(); });
+                killedAt = now;
+            }
+            if (killedAt && now >= *killedAt + kKilledToolWait) {
+                if (channel.Note)
+                    proc([&] { channel.Note("it did not end when it was stopped, and is left"); });
+                break;
             }
         }
         // What the tool wrote before its end, which its pipe holds: a piece's worth, and

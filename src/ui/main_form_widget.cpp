@@ -243,6 +243,8 @@ void MainFormWidget::SetCaption(const std::string& caption) {
 // loop: the wait is then a plain one, so that the wait for the tool does not spin.
 void MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                                        platform::WaitClock::time_point until) {
+    // Those waiting first, also when a handle is ready already.
+    QCoreApplication::processEvents();
     QEventLoop loop;
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
     for (const platform::WaitHandle fd : handles) {
@@ -254,8 +256,8 @@ void MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& 
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(static_cast<int>(
-        platform::MillisecondsUntil(until, std::numeric_limits<int>::max())));
+    timer.start(
+        static_cast<int>(platform::MillisecondsUntil(until, std::numeric_limits<int>::max())));
     if (loop.exec() < 0)
         platform::WaitUntil(handles, until);
 }

@@ -89,7 +89,9 @@ int wmain(int argc, wchar_t** argv) {
         return CannotStart(program, "Wine has no name for it");
 
     // As Kestrova starts a program on Windows: handles inherited, its own environment and
-    // current folder, its output where Kestrova reads it, no console window.
+    // current folder, its output where Kestrova reads it, no console window. Not a hidden
+    // console either, as on Windows: Wine starts a program with a console of its own in a
+    // session of its own, out of the process group in which Kestrova ends it.
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -98,7 +100,7 @@ int wmain(int argc, wchar_t** argv) {
     startup.hStdError = startup.hStdOutput;
     PROCESS_INFORMATION information{};
     if (!::CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, TRUE,
-                          NORMAL_PRIORITY_CLASS | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                          NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, nullptr, nullptr, &startup,
                           &information))
         return CannotStart(program, ("error " + std::to_string(::GetLastError())).c_str());
     ::CloseHandle(information.hThread);

@@ -58,16 +58,16 @@ protected:
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
     void Start() {
-        Conversion conversion(source, {[this](const std::string& line, int32_t timeout,
-                                              const ToolChannel&) {
-                                           EXPECT_EQ(timeout, -1);
-                                           started.push_back(line);
-                                           if (duringTool)
-                                               duringTool(line);
-                                           return true;
-                                       },
-                                       [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr});
+        Conversion conversion(
+            source, {[this](const std::string& line, int32_t timeout, const ToolChannel&) {
+                         EXPECT_EQ(timeout, -1);
+                         started.push_back(line);
+                         if (duringTool)
+                             duringTool(line);
+                         return true;
+                     },
+                     [this](EndAction action) { endActions.push_back(action); }, nullptr, nullptr,
+                     nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -236,8 +236,9 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 }
 
 TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
-    Conversion conversion(source, {[](const std::string&, int32_t, const ToolChannel&) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr});
+    Conversion conversion(source,
+                          {[](const std::string&, int32_t, const ToolChannel&) { return true; },
+                           [](EndAction) {}, nullptr, nullptr, nullptr});
     conversion.Stop();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));

@@ -57,13 +57,13 @@ public: // for the cases below, which arrange a run on the fixture
     // Runs the conversion; how it ended.
     RunOutcome Start() {
         outcome = {RunOutcome::Ending::WentWrong, "the run told no outcome"};
-        Conversion conversion(source, {[](const std::string& line, int32_t timeout,
-                                          const ToolChannel& channel) {
-                                           return ExecCmd(line, timeout, nullptr, channel);
-                                       },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; },
-                                       [this](Stage stage) { stages.push_back(stage); },
-                                       [&](const RunOutcome& ended) { outcome = ended; }});
+        Conversion conversion(
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; },
+                     [this](Stage stage) { stages.push_back(stage); },
+                     [&](const RunOutcome& ended) { outcome = ended; }, nullptr});
         conversion.Run();
         return outcome;
     }

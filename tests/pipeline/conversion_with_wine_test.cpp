@@ -68,11 +68,11 @@ protected:
 
     void Start() {
         Conversion conversion(
-            source,
-            {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
-                 return ExecCmd(line, timeout, nullptr, channel);
-             },
-             [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr, nullptr});
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr, nullptr,
+                     nullptr});
         conversion.Run();
     }
 

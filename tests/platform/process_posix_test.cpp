@@ -35,10 +35,11 @@ TEST_F(ProcessTest, TerminateEndsTheWholeGroup) {
     process.Terminate();
     EXPECT_TRUE(EndsWithin(process, 5s));
     process.Release();
-    for (const pid_t pid : {leader, helper}) {
-        const int status = testing::ReapChildWithin(pid, 5s);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    }
+    // The tool may be reaped by its keeper, as each dies by the signal; the helper by the
+    // test, which adopts it.
+    EXPECT_TRUE(testing::GoneWithin(leader, 5s));
+    const int status = testing::ReapChildWithin(helper, 5s);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
 TEST_F(ProcessTest, AProcessDroppedAfterItEndedLeavesNoZombie) {

@@ -107,8 +107,8 @@ TEST_F(ProcessTest, TheProgramInheritsFolderAndEnvironmentAndItsOutputComesToKes
     {
         const Redirect in(STDIN_FILENO, temp / "in", O_RDONLY);
         const Redirect out(STDOUT_FILENO, temp / "out", O_WRONLY | O_CREAT | O_TRUNC);
-        started = process.Start(
-            Probe("cwd cwd env KESTROVA_PROBE_VALUE env echo print end error oops"));
+        started =
+            process.Start(Probe("cwd cwd env KESTROVA_PROBE_VALUE env echo print end error oops"));
         if (started) {
             EXPECT_TRUE(EndsWithin(process, 5s));
             for (std::string piece; !(piece = process.TakeOutput()).empty();)

@@ -68,7 +68,8 @@ inline Outcome Exec(const std::string& cmdline, int32_t Timeout,
     };
     outcome.result = ExecCmd(
         cmdline, Timeout,
-        [&](const std::vector<platform::WaitHandle>& handles, platform::WaitClock::time_point until) {
+        [&](const std::vector<platform::WaitHandle>& handles,
+            platform::WaitClock::time_point until) {
             ++outcome.waits;
             if (onWait)
                 onWait(outcome.waits);

@@ -29,11 +29,11 @@ TEST_F(ExecCmdTest, TerminationTakesTheProgramsOwnChildrenToo) {
                  helper = static_cast<pid_t>(testing::ProcessIdIn(temp / "child"));
              });
     EXPECT_TRUE(outcome.result);
-    for (const pid_t pid : {tool, helper}) {
-        ASSERT_NE(pid, 0);
-        const int status = testing::ReapChildWithin(pid, 5s);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    }
+    ASSERT_NE(tool, 0);
+    ASSERT_NE(helper, 0);
+    EXPECT_TRUE(testing::GoneWithin(tool, 5s)); // reaped by its keeper, or by the test
+    const int status = testing::ReapChildWithin(helper, 5s);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
 
 } // namespace

@@ -70,11 +70,11 @@ TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReleased) {
     for (const int32_t timeout : {1, 3}) {
         const std::string pidFile = temp / ("pid" + std::to_string(timeout));
         testing::ProcessId pid = 0;
-        const Outcome outcome = Exec(Probe("pid " + Quoted(pidFile) + " hang"), timeout,
-                                     [&](int n) {
-                                         if (n == 1)
-                                             pid = ProcessIdIn(pidFile);
-                                     });
+        const Outcome outcome =
+            Exec(Probe("pid " + Quoted(pidFile) + " hang"), timeout, [&](int n) {
+                if (n == 1)
+                    pid = ProcessIdIn(pidFile);
+            });
         EXPECT_TRUE(outcome.result) << timeout;
         EXPECT_EQ(outcome.exitCode, std::nullopt) << timeout;
         EXPECT_GE(outcome.elapsed, timeout * 100ms) << timeout;
@@ -86,7 +86,8 @@ TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReleased) {
 }
 
 TEST_F(ExecCmdTest, OutputArrivesWhileTheToolRunsAndTheExitCodeAtItsEnd) {
-    const Outcome outcome = Exec(Probe("print first error second sleep 400 print third exit 4"), -1);
+    const Outcome outcome =
+        Exec(Probe("print first error second sleep 400 print third exit 4"), -1);
     EXPECT_TRUE(outcome.result);
     EXPECT_EQ(outcome.Output(), "firstsecondthird");
     ASSERT_FALSE(outcome.arrivals.empty());
@@ -184,9 +185,11 @@ TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
             -1, [&](int n) {
                 if (n != 1)
                     return;
-                ProcessIdIn(outerPid);
+                const testing::ProcessId pid = ProcessIdIn(outerPid);
                 inner = Exec(Probe(c.innerSteps), c.innerTimeout);
-                outerGoneAfterInner = testing::NoChildProcesses();
+                // Unreleased, the outer process is still there: on Windows its process
+                // object, on POSIX its keeper, which is not yet reaped.
+                outerGoneAfterInner = ProcessGone(pid) && testing::NoChildProcesses();
                 outerDoneAfterInner = std::filesystem::exists(outerDone);
             });
         ASSERT_TRUE(inner) << c.name;

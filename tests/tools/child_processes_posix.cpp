@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace kestrova::testing {

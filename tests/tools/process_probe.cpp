@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
             const std::string block(64 * 1024, 'x');
             for (long long left = std::stoll(next()); left > 0;
                  left -= static_cast<long long>(block.size()))
-                std::cout.write(block.data(),
-                                std::min<std::streamsize>(left, static_cast<std::streamsize>(block.size())));
+                std::cout.write(
+                    block.data(),
+                    std::min<std::streamsize>(left, static_cast<std::streamsize>(block.size())));
             std::cout.flush();
         } else if (step == "args") {
             const std::string& file = next();

@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     }
     using kestrova::testing::Utf8Path;
     const std::string& file = arguments[0];
-    std::ofstream(Utf8Path(file + ".partial"), std::ios::binary)
-        << kestrova::tools::OwnProcessId();
+    std::ofstream(Utf8Path(file + ".partial"), std::ios::binary) << kestrova::tools::OwnProcessId();
     std::filesystem::rename(Utf8Path(file + ".partial"), Utf8Path(file));
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(1));

@@ -178,8 +178,8 @@ struct Process::Handles {
     int pidfd = -1;
     int output = -1;
     int reports = -1;
-    std::string reportLine;   // the launcher's report line so far
-    std::string fromReports;  // Wine's and the launcher's own messages, for the output
+    std::string reportLine;  // the launcher's report line so far
+    std::string fromReports; // Wine's and the launcher's own messages, for the output
     std::deque<std::string> messages;
     bool reaped = false;
     bool killed = false;
@@ -258,8 +258,8 @@ bool Process::Start(const std::string& cmdline) {
         closeAll();
         return false;
     }
-    const ChildSetup setup{launch->file.c_str(), argv.data(), envp.data(), ::getpid(),
-                           output[1],            reports[1],  error[1]};
+    const ChildSetup setup{launch->file.c_str(), argv.data(), envp.data(), ::getpid(), output[1],
+                           reports[1],           error[1]};
     const pid_t pid = ::fork();
     if (pid == 0)
         RunKeeper(setup);
@@ -291,8 +291,8 @@ bool Process::Start(const std::string& cmdline) {
     // The descriptor whose readiness tells the end; Linux has it since 5.3.
     handles_->pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (handles_->pidfd < 0) {
-        startFailure_ = std::string("its end cannot be watched (pidfd_open: ") +
-                        std::strerror(errno) + ")";
+        startFailure_ =
+            std::string("its end cannot be watched (pidfd_open: ") + std::strerror(errno) + ")";
         Terminate();
         WaitFor(pid, 0);
         handles_.reset();

@@ -43,7 +43,8 @@ private:
     static std::string Utf8Text(HWND window) {
         wchar_t text[4096] = {};
         const int length = ::GetWindowTextW(window, text, static_cast<int>(std::size(text)));
-        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+        const int size =
+            ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
         std::string utf8(static_cast<size_t>(size), '\0');
         ::WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
         return utf8;

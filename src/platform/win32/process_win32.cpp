@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -26,11 +27,10 @@ bool MakeOutputPipe(HANDLE& ours, HANDLE& tools) {
     static std::atomic<unsigned> counter{0};
     const std::wstring name = L"\\\\.\\pipe\\kestrova-" + std::to_wstring(::GetCurrentProcessId()) +
                               L"-" + std::to_wstring(++counter);
-    ours = ::CreateNamedPipeW(name.c_str(),
-                              PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED |
-                                  FILE_FLAG_FIRST_PIPE_INSTANCE,
-                              PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
-                              static_cast<DWORD>(Process::kOutputPiece), 0, nullptr);
+    ours = ::CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+        static_cast<DWORD>(Process::kOutputPiece), 0, nullptr);
     if (ours == INVALID_HANDLE_VALUE)
         return false;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -92,6 +92,21 @@ struct Process::Handles {
     Handles(const Handles&) = delete;
     Handles& operator=(const Handles&) = delete;
 
+    // Asks for the next output, unless a read is already waiting for it; false at the end.
+    bool Read(size_t room) {
+        if (readPending)
+            return true;
+        ::ResetEvent(reading.hEvent);
+        const auto size = static_cast<DWORD>(std::min(buffer.size(), room));
+        if (!::ReadFile(output, buffer.data(), size, nullptr, &reading) &&
+            ::GetLastError() != ERROR_IO_PENDING) {
+            CloseOutput();
+            return false;
+        }
+        readPending = true;
+        return true;
+    }
+
     void CloseOutput() {
         if (output == nullptr)
             return;
@@ -106,8 +121,7 @@ struct Process::Handles {
     }
 };
 
-const std::optional<std::chrono::milliseconds> Process::kLookForMessages =
-    std::chrono::seconds(1);
+const std::optional<std::chrono::milliseconds> Process::kLookForMessages = std::chrono::seconds(1);
 
 Process::Process() = default;
 
@@ -138,8 +152,8 @@ bool Process::Start(const std::string& cmdline) {
     PROCESS_INFORMATION information{};
     // Started suspended, so that it cannot start a program of its own before it is in the job.
     ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
-                     NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr,
-                     nullptr, &startup, &information);
+                     NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr,
+                     &startup, &information);
     ::CloseHandle(tools);
     if (input != INVALID_HANDLE_VALUE)
         ::CloseHandle(input);
@@ -150,6 +164,8 @@ bool Process::Start(const std::string& cmdline) {
     handles_ = std::make_unique<Handles>(information.dwProcessId);
     handles_->information = information;
     handles_->output = ours;
+    // The wait watches the output from the start.
+    handles_->Read(kOutputPiece);
     // Where the system refuses the job (Windows before 8 puts no job inside another, and
     // Kestrova itself may have been started in one), only the program itself can be
     // terminated, and it may outlive Kestrova.
@@ -196,17 +212,8 @@ std::string Process::TakeOutput() {
         return piece;
     Handles& h = *handles_;
     while (h.output != nullptr && piece.size() < kOutputPiece) {
-        if (!h.readPending) {
-            ::ResetEvent(h.reading.hEvent);
-            const DWORD size = static_cast<DWORD>(
-                std::min(h.buffer.size(), kOutputPiece - piece.size()));
-            if (!::ReadFile(h.output, h.buffer.data(), size, nullptr, &h.reading) &&
-                ::GetLastError() != ERROR_IO_PENDING) {
-                h.CloseOutput();
-                break;
-            }
-            h.readPending = true;
-        }
+        if (!h.Read(kOutputPiece - piece.size()))
+            break;
         DWORD got = 0;
         if (::GetOverlappedResult(h.output, &h.reading, &got, FALSE)) {
             h.readPending = false;

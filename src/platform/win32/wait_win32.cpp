@@ -13,11 +13,10 @@ long long MillisecondsUntil(WaitClock::time_point until, long long limit) {
 void WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until) {
     for (;;) {
         const auto timeout = static_cast<DWORD>(MillisecondsUntil(until, INFINITE - 1));
-        const DWORD answer =
-            handles.empty()
-                ? (::Sleep(timeout), WAIT_TIMEOUT)
-                : ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(),
-                                           FALSE, timeout);
+        const DWORD answer = handles.empty()
+                                 ? (::Sleep(timeout), WAIT_TIMEOUT)
+                                 : ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()),
+                                                            handles.data(), FALSE, timeout);
         if (answer != WAIT_TIMEOUT || WaitClock::now() >= until)
             return;
     }

@@ -27,7 +27,8 @@ void HandleWaitingMessages() {
         Deliver(message);
 }
 
-void HandleMessagesUntil(const std::vector<HANDLE>& handles, platform::WaitClock::time_point until) {
+void HandleMessagesUntil(const std::vector<HANDLE>& handles,
+                         platform::WaitClock::time_point until) {
     const auto count = static_cast<DWORD>(handles.size());
     for (;;) {
         HandleWaitingMessages();
