@@ -88,8 +88,8 @@ bool ExecCmd(const std::string& cmdline, int32_t Timeout, const WaitFunction& Wa
         // The window's events are handled at least once, also for a tool that has ended
         // before the first look at it.
         for (;;) {
-            const WaitClock::time_point wake = killedAt ? *killedAt + kKilledToolWait
-                                                        : std::min(limit, look.Latest());
+            const WaitClock::time_point wake =
+                killedAt ? *killedAt + kKilledToolWait : std::min(limit, look.Latest());
             proc([&] {
                 if (Wait)
                     Wait(process.WaitHandles(), wake);

@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace kestrova::form {
 namespace {
+
+namespace standins = testing::standins;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -136,6 +139,22 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
     EXPECT_TRUE(services.endActions.empty());
     EXPECT_EQ(stores, 1) << "the close stored the settings";
+}
+
+// A handler that stops the tool ends it at once, with what it started, and the run goes on
+// with its next step as after a time limit.
+TEST_F(ToolRunTest, StoppingTheToolDuringARunEndsItAndTheRunGoesOn) {
+    standins::Control(java, "behaviour=hang\n");
+    view.duringPump.push_back([&] { form.StopRunningTool(); });
+    const auto started = std::chrono::steady_clock::now();
+    Click("cmdStart");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "VirtualDub.jobs")) << "the run did not go on";
+    EXPECT_EQ(view.captions.back(),
+              "Kestrova \u2013 no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+    const std::string log = ReadBytes(In(folder / "out/Movie", "Kestrova.log"));
+    EXPECT_THAT(log, HasSubstr("Kestrova: Java ended without an exit code"));
 }
 
 } // namespace

@@ -126,6 +126,34 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
     EXPECT_EQ(standins::Calls(dgIndex).size(), std::size(cases));
 }
 
+// What the tools wrote, and Kestrova's own lines about them, are in the work folder's log,
+// begun anew by each run that starts a tool.
+TEST_F(ConversionWithToolsTest, TheRunsLogHoldsWhatTheToolsWroteAndHowTheyEnded) {
+    JobSettings& job = source.Settings();
+    // The probe refuses the demultiplexer's first argument, on its standard error.
+    job.JavaPath = standins::Install(standins::kProbe, temp.Path(), "probe");
+    job.DGIndexPath = In(temp.Path().string(), "missing.exe");
+    job.RunCompression = 0;
+    for (int run = 0; run < 2; ++run)
+        Start();
+    const std::string log = ReadBytes(In(Work(), "Kestrova.log"));
+    const std::string expected[] = {
+        "Kestrova: Java starts: \"" + job.JavaPath + "\" -jar ",
+        "\r\nprocess probe: unknown step -jar",
+        "\nKestrova: Java ended with exit code 2.\r\n",
+        "Kestrova: DGIndex starts: \"" + job.DGIndexPath + "\" -IF=[",
+        "\r\nKestrova: DGIndex could not be started.\r\n",
+    };
+    size_t at = 0;
+    for (const std::string& part : expected) {
+        const size_t found = log.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\nin:\n" << log;
+        at = found + part.size();
+    }
+    EXPECT_EQ(log.find("Java starts", log.find("Java starts") + 1), std::string::npos)
+        << "the second run added to the first run's log";
+}
+
 TEST_F(ConversionWithToolsTest, AnMpvStreamGoesToTheIndexer) {
     standins::Control(java, "video=mpv\n");
     Start();

@@ -2,6 +2,7 @@
 
 #include "platform/process.h"
 
+#include "common/locale_variables.h"
 #include "process_fixture.h"
 #include "tools/adopted_orphans.h"
 
@@ -110,6 +111,21 @@ TEST_F(ProcessTest, AStoppedToolStillRunsAndIsSeenToEndWhenItIsKilled) {
     ::kill(pid, SIGKILL);
     EXPECT_TRUE(EndsWithin(process, 5s));
     process.Release();
+}
+
+// A tool reads its arguments in the character set of its locale, Java its file names too:
+// under "C" it gets a UTF-8 one, and its arguments exactly as built.
+TEST_F(ProcessTest, UnderACLocaleAToolGetsAUtf8OneAndItsArgumentsExactly) {
+    const std::string name = "Am\xC3\xA9lie \xC3\x80 la carte";
+    const testing::LocaleVariables locale("C");
+    Process process;
+    ASSERT_TRUE(process.Start(Probe("env LC_ALL " + Quoted(temp / "lc_all") + " args " +
+                                    Quoted(temp / "args") + ' ' + Quoted(name))));
+    EXPECT_TRUE(EndsWithin(process, 5s));
+    process.Release();
+    EXPECT_EQ(testing::ReadBytes(temp / "lc_all"), "C.UTF-8");
+    EXPECT_EQ(testing::callrecord::DecodeCalls(testing::ReadBytes(temp / "args")),
+              (std::vector<std::vector<std::string>>{{name}}));
 }
 
 } // namespace

@@ -167,5 +167,33 @@ TEST_F(ProcessTest, AProcessLeftRunningGoesOnAndIsReapedWhenItEnds) {
     }
 }
 
+// However Kestrova's process ends (here killed outright, which no code of its own sees), the
+// tools it started end with it, and what they started.
+TEST_F(ProcessTest, WhenKestrovasProcessEndsItsToolsEndWithIt) {
+    Process host;
+    const std::string tool =
+        Probe("pid " + Quoted(temp / "tool") + " child " + Quoted(temp / "child") + " hang");
+    ASSERT_TRUE(
+        host.Start(Quoted(standins::kToolHost) + ' ' + Quoted(temp / "host") + ' ' + Quoted(tool)));
+    const testing::ProcessId hostPid = testing::ProcessIdIn(temp / "host");
+    const testing::ProcessId toolPid = testing::ProcessIdIn(temp / "tool");
+    const testing::ProcessId childPid = testing::ProcessIdIn(temp / "child");
+    ASSERT_NE(hostPid, 0);
+    ASSERT_NE(toolPid, 0);
+    ASSERT_NE(childPid, 0);
+    testing::Kill(hostPid);
+    EXPECT_TRUE(EndsWithin(host, 5s));
+    host.Release();
+    const bool toolGone = testing::GoneWithin(toolPid, 5s);
+    const bool childGone = testing::GoneWithin(childPid, 5s);
+    EXPECT_TRUE(toolGone) << "the tool outlived Kestrova";
+    EXPECT_TRUE(childGone) << "what the tool started outlived Kestrova";
+    // Ended here when it outlived the host, as every program a test starts must be.
+    if (!toolGone)
+        testing::Kill(toolPid);
+    if (!childGone)
+        testing::Kill(childPid);
+}
+
 } // namespace
 } // namespace kestrova::platform

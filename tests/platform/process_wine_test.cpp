@@ -3,6 +3,7 @@
 
 #include "platform/process.h"
 
+#include "common/locale_variables.h"
 #include "platform/file_system.h"
 #include "process_fixture.h"
 #include "tools/adopted_orphans.h"
@@ -15,9 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <langinfo.h>
-#include <locale.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::platform {
@@ -124,23 +125,11 @@ protected:
     std::string tool;
 };
 
-// Wine takes the launcher's arguments from Linux in the character set of the locale, and
-// Kestrova's texts are UTF-8.
-bool LocaleIsUtf8() {
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr))
-        return false;
-    const bool utf8 = std::string(::nl_langinfo_l(CODESET, locale)) == "UTF-8";
-    ::freelocale(locale);
-    return utf8;
-}
-
+// Wine takes the launcher's arguments from Linux in the character set of the locale, where
+// under "C" a letter beyond ASCII loses its high bit and a 0x80 byte ends the line; the tool
+// gets the line exactly whatever Kestrova's locale.
 TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
     standins::Control(tool, "behaviour=fail\n");
-    // Letters beyond ASCII reach Wine as they should only in a UTF-8 locale.
-    const std::string notAscii =
-        LocaleIsUtf8() ? "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]"
-                       : "-IF=[/o/Amelie Film/x]";
     const std::string indexer = "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 "
                                 "-OF=[/home/u/My Videos/My Movie/DGIndexOut] -EXIT -HIDE";
     const std::string tails[] = {
@@ -148,20 +137,27 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
         indexer,
         "-IF=[/o/A  B/x]\t-OM=0  \"quoted arg\" \"\" end",
         R"(-out "C:\OUT\" a\\\"b C:\a\\b\ "x""y")",
-        notAscii,
+        "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/Caf\xC3\xA9 \xC3\x80 la "
+        "carte]",
         "",
     };
-    for (const std::string& tail : tails) {
-        const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
-        Process process;
-        ASSERT_TRUE(process.Start(cmdline)) << cmdline;
-        EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
-        process.Release();
-        const auto lines = standins::CommandLines(tool);
-        ASSERT_FALSE(lines.empty()) << cmdline;
-        EXPECT_EQ(lines.back(), cmdline);
+    size_t runs = 0;
+    for (const char* lang : {static_cast<const char*>(nullptr), "C", "POSIX"}) {
+        const std::optional<testing::LocaleVariables> locale =
+            lang ? std::make_optional<testing::LocaleVariables>(lang) : std::nullopt;
+        for (const std::string& tail : tails) {
+            const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
+            Process process;
+            ASSERT_TRUE(process.Start(cmdline)) << cmdline;
+            EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
+            process.Release();
+            const auto lines = standins::CommandLines(tool);
+            ASSERT_FALSE(lines.empty()) << cmdline;
+            EXPECT_EQ(lines.back(), cmdline) << (lang ? lang : "the test's own locale");
+            ++runs;
+        }
     }
-    EXPECT_EQ(standins::CommandLines(tool).size(), std::size(tails));
+    EXPECT_EQ(standins::CommandLines(tool).size(), runs);
 }
 
 TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {
@@ -173,6 +169,30 @@ TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {
     ASSERT_TRUE(testing::FileWithin(tool + ".calls", 30s)); // the program itself runs
     EXPECT_EQ(process.Poll(), kWaitRunning);
     process.Terminate();
+    process.Release();
+    EXPECT_TRUE(testing::AllChildrenEndWithin(5s));
+}
+
+// Under Wine Kestrova's launcher watches the Windows program: a message box it shows is told,
+// through a wait handle, while the program waits for the user.
+TEST_F(WineProcessTest, AMessageBoxOfTheWindowsProgramIsTold) {
+    const std::string boxTool = standins::Install(standins::WindowsStandin("message_box_tool.exe"),
+                                                  temp / "Windows tools", "DGIndex.exe");
+    const std::string text = "Couldn't open input file \xC3\xA9 in HIDE mode! Exiting...";
+    const testing::AdoptOrphans adopt;
+    Process process;
+    ASSERT_TRUE(process.Start(Quoted(boxTool) + ' ' + Quoted(text)));
+    std::optional<std::string> message;
+    const auto deadline = WaitClock::now() + 30s;
+    while (!message && process.Poll() == kWaitRunning && WaitClock::now() < deadline) {
+        WaitUntil(process.WaitHandles(), deadline);
+        message = process.TakeMessage();
+        [[maybe_unused]] const std::string output = process.TakeOutput();
+    }
+    EXPECT_EQ(process.Poll(), kWaitRunning) << "the box was answered";
+    EXPECT_EQ(message, text);
+    process.Terminate();
+    EXPECT_TRUE(EndsWithin(process, 5s));
     process.Release();
     EXPECT_TRUE(testing::AllChildrenEndWithin(5s));
 }

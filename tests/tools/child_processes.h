@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -59,16 +61,22 @@ inline bool ReleasedProcessGone(ProcessId pid) {
 }
 
 // The content of a file that another process writes whole, once it exists; nothing when it
-// has not appeared within the given time.
+// has not appeared within the given time. Under Wine a file that has just been renamed into
+// place cannot be opened for a moment, and the open is tried again.
 inline std::optional<std::string> FileWithin(const std::string& path,
                                              std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!std::filesystem::exists(path)) {
+    for (;;) {
+        if (std::filesystem::exists(path)) {
+            std::ifstream in(path, std::ios::binary);
+            if (in.is_open())
+                return std::string(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
+        }
         if (std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return ReadBytes(path);
 }
 
 // The process id that a probe wrote to file ("pid FILE"), once it is there; 0 when it has
