@@ -48,7 +48,7 @@ WaitFunction Counted(int& waits) {
     return [&waits](const std::vector<platform::WaitHandle>& handles,
                     platform::WaitClock::time_point until) {
         ++waits;
-        platform::WaitUntil(handles, until);
+        return platform::WaitUntil(handles, until);
     };
 }
 

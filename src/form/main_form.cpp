@@ -81,8 +81,9 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                       [this](const auto& handles, auto until) {
                           if (const auto tick = caption_.UntilNextTick())
                               until = std::min(until, platform::WaitClock::now() + *tick);
-                          view_.HandleEventsUntil(handles, until);
+                          const bool ready = view_.HandleEventsUntil(handles, until);
                           caption_.Tick();
+                          return ready;
                       },
                       stoppable);
               },

@@ -50,8 +50,9 @@ public:
 
     // Handles the events waiting for the program's windows, then those that arrive, until one
     // of handles is ready or the time has come; the thread sleeps while nothing happens. For
-    // the wait for a tool, whose end, output and messages the handles tell.
-    virtual void HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+    // the wait for a tool, whose end, output and messages the handles tell. False when it ended
+    // at its time with no handle ready; true when one may be.
+    virtual bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                                    platform::WaitClock::time_point until) = 0;
     // Runs action once the handler that is running now has returned.
     virtual void Later(std::function<void()> action) = 0;

@@ -19,7 +19,8 @@ using WaitClock = std::chrono::steady_clock;
 
 // Blocks the calling thread until one of handles is ready or until the time has come,
 // whichever is first; handles no window's events. Returns at once for a time already past.
-void WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until);
+// False when it ended at its time with no handle ready.
+bool WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until);
 
 // How long from now until the time, in whole milliseconds rounded up, at least 0 and at most
 // limit: the time a wait function is given.

@@ -90,15 +90,18 @@ bool ExecCmd(const std::string& cmdline, int32_t Timeout, const WaitFunction& Wa
         for (;;) {
             const WaitClock::time_point wake =
                 killedAt ? *killedAt + kKilledToolWait : std::min(limit, look.Latest());
+            bool ready = true;
             proc([&] {
-                if (Wait)
-                    Wait(process.WaitHandles(), wake);
-                else
-                    platform::WaitUntil(process.WaitHandles(), wake);
+                ready = Wait ? Wait(process.WaitHandles(), wake)
+                             : platform::WaitUntil(process.WaitHandles(), wake);
             });
-            // One piece for each wake, so that a tool that writes without a pause leaves the
-            // window its events in between.
-            proc(passOutput);
+            int16_t lastPoll = platform::kWaitRunning;
+            if (ready) {
+                // One piece for each wake, so that a tool that writes without a pause leaves
+                // the window its events in between.
+                proc(passOutput);
+                proc([&] { lastPoll = process.Poll(); });
+            }
             if (look.Due(WaitClock::now())) {
                 look.last = WaitClock::now();
                 proc([&] {
@@ -107,8 +110,6 @@ bool ExecCmd(const std::string& cmdline, int32_t Timeout, const WaitFunction& Wa
                             channel.Message(*text);
                 });
             }
-            int16_t lastPoll = platform::kWaitRunning;
-            proc([&] { lastPoll = process.Poll(); });
             if (lastPoll != platform::kWaitRunning)
                 break;
             const WaitClock::time_point now = WaitClock::now();

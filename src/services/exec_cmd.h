@@ -16,8 +16,9 @@ class Process;
 
 // Spends the time until one of handles is ready or until the time has come, whichever is
 // first; the window's version handles its events as they arrive meanwhile, and may return
-// sooner.
-using WaitFunction = std::function<void(const std::vector<platform::WaitHandle>& handles,
+// sooner. False only when no handle is ready: then nothing of the tool is looked at, which
+// under Wine saves the window calls to Wine's server.
+using WaitFunction = std::function<bool(const std::vector<platform::WaitHandle>& handles,
                                         platform::WaitClock::time_point until)>;
 
 // Lets an event handler end the tool that ExecCmd waits for, now, with every program it

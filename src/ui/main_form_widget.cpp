@@ -241,7 +241,7 @@ void MainFormWidget::SetCaption(const std::string& caption) {
 // moment they come, and the thread sleeps in between, with no timer but the one for the time.
 // Once the application is quitting (its last window closed while a tool runs) Qt starts no
 // loop: the wait is then a plain one, so that the wait for the tool does not spin.
-void MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+bool MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                                        platform::WaitClock::time_point until) {
     // Those waiting first, also when a handle is ready already.
     QCoreApplication::processEvents();
@@ -252,14 +252,19 @@ void MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& 
         QObject::connect(notifiers.back().get(), &QSocketNotifier::activated, &loop,
                          &QEventLoop::quit);
     }
+    bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
     timer.start(
         static_cast<int>(platform::MillisecondsUntil(until, std::numeric_limits<int>::max())));
     if (loop.exec() < 0)
-        platform::WaitUntil(handles, until);
+        return platform::WaitUntil(handles, until);
+    return !timedOut;
 }
 
 void MainFormWidget::Later(std::function<void()> action) {

@@ -84,7 +84,7 @@ public:
 
     // Runs the next action of duringPump, as if the user had acted while a tool ran, then
     // waits as plainly as a window to which no event comes.
-    void HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                            platform::WaitClock::time_point until) override {
         ++pumps;
         if (!duringPump.empty()) {
@@ -92,7 +92,7 @@ public:
             duringPump.pop_front();
             action();
         }
-        platform::WaitUntil(handles, until);
+        return platform::WaitUntil(handles, until);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace kestrova::form {
 namespace {
@@ -145,7 +146,13 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
 // with its next step as after a time limit.
 TEST_F(ToolRunTest, StoppingTheToolDuringARunEndsItAndTheRunGoesOn) {
     standins::Control(java, "behaviour=hang\n");
-    view.duringPump.push_back([&] { form.StopRunningTool(); });
+    view.duringPump.push_back([&] {
+        // Once the tool runs: it records its call first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (standins::Calls(java).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        form.StopRunningTool();
+    });
     const auto started = std::chrono::steady_clock::now();
     Click("cmdStart");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));

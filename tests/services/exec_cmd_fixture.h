@@ -73,9 +73,10 @@ inline Outcome Exec(const std::string& cmdline, int32_t Timeout,
             ++outcome.waits;
             if (onWait)
                 onWait(outcome.waits);
-            platform::WaitUntil(handles, until);
-            if (platform::WaitClock::now() >= until)
+            const bool ready = platform::WaitUntil(handles, until);
+            if (!ready)
                 ++outcome.waitsToTheirTime;
+            return ready;
         },
         channel);
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(

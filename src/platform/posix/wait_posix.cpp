@@ -11,7 +11,7 @@ long long MillisecondsUntil(WaitClock::time_point until, long long limit) {
     return std::clamp<long long>(left.count(), 0, limit);
 }
 
-void WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until) {
+bool WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until) {
     std::vector<pollfd> watched;
     for (const WaitHandle fd : handles)
         watched.push_back({fd, POLLIN, 0});
@@ -20,9 +20,9 @@ void WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point unt
         const auto timeout = static_cast<int>(MillisecondsUntil(until, 1 << 30));
         const int ready = ::poll(watched.data(), watched.size(), timeout);
         if (ready != 0 && !(ready < 0 && errno == EINTR))
-            return;
+            return true;
         if (ready == 0 && WaitClock::now() >= until)
-            return;
+            return false;
     }
 }
 

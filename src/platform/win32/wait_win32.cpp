@@ -10,15 +10,17 @@ long long MillisecondsUntil(WaitClock::time_point until, long long limit) {
     return std::clamp<long long>(left.count(), 0, limit);
 }
 
-void WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until) {
+bool WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until) {
     for (;;) {
         const auto timeout = static_cast<DWORD>(MillisecondsUntil(until, INFINITE - 1));
         const DWORD answer = handles.empty()
                                  ? (::Sleep(timeout), WAIT_TIMEOUT)
                                  : ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()),
                                                             handles.data(), FALSE, timeout);
-        if (answer != WAIT_TIMEOUT || WaitClock::now() >= until)
-            return;
+        if (answer != WAIT_TIMEOUT)
+            return true;
+        if (WaitClock::now() >= until)
+            return false;
     }
 }
 

@@ -20,7 +20,8 @@ void HandleWaitingMessages();
 
 // Handles the thread's messages, those waiting and those that arrive, until one of handles
 // is signalled or the time has come; the thread sleeps in one wait while nothing happens.
-void HandleMessagesUntil(const std::vector<HANDLE>& handles, platform::WaitClock::time_point until);
+// False when it ended at its time with no handle signalled.
+bool HandleMessagesUntil(const std::vector<HANDLE>& handles, platform::WaitClock::time_point until);
 
 // Handles messages until window is gone. The program's exit code.
 int RunMessageLoop(HWND window);
