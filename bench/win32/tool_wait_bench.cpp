@@ -7,7 +7,6 @@
 #include "form/main_form_design.h"
 #include "thread_cost.h"
 #include "tools/standins.h"
-#include "ui/win32/controls.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 

@@ -25,10 +25,10 @@ public:
     void SetCheckState(int control, CheckValue state) override;
     bool IsSelected(int control) const override;
     void SetSelected(int control, bool selected) override;
-    std::string ToolTip(int control) const override;
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
+    form::WindowHandle Handle() const override;
     bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                            platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;

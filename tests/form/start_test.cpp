@@ -39,7 +39,7 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     Type("txtOutputFolder", folder.Path().string());
     Type("txtTitle", "Movie");
     Type("txtVOBFolder", "dvd");
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
     Type("txtJavaPath", "java");
     Type("txtProjectXPath", "ProjectX.jar");
     Type("txtDGIndexPath", "DGIndex.exe");
@@ -131,7 +131,7 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
     services.onUnload = [&] { ++stores; };
     view.duringPump.push_back([&] {
         EXPECT_TRUE(form.Running());
-        form.Closing();
+        form.Unload();
     });
     Click("cmdStart");
 
@@ -159,7 +159,8 @@ TEST_F(ToolRunTest, StoppingTheToolDuringARunEndsItAndTheRunGoesOn) {
     EXPECT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(folder / "VirtualDub.jobs")) << "the run did not go on";
     EXPECT_EQ(view.captions.back(),
-              "Kestrova \u2013 no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+              "Kestrova \u2013 no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+              "demultiplexing");
     const std::string log = ReadBytes(In(folder / "out/Movie", "Kestrova.log"));
     EXPECT_THAT(log, HasSubstr("Kestrova: Java ended without an exit code"));
 }

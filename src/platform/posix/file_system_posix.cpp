@@ -81,8 +81,9 @@ bool MemoryHolds(uint64_t bytes) {
     return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
+// Closed in every program started meanwhile ("e").
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+    return std::fopen(path.c_str(), (std::string(mode) + 'e').c_str());
 }
 
 std::string FromSystemText(std::string_view bytes) {
@@ -99,7 +100,7 @@ void CreateFolder(const std::string& path) {
         throw failures::FromErrno(errno, path);
 }
 
-std::string ShortPath(const std::string& folder) {
+std::string PathForTools(const std::string& folder) {
     struct stat info {};
     if (!StatOf(folder, info) || !S_ISDIR(info.st_mode))
         throw failures::PathNotFound(folder);

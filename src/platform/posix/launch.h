@@ -21,8 +21,14 @@ struct Launch {
 // such program, and for a Windows program that cannot be run: then whyNot says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot);
 
-// The name of the Windows program through which Wine starts Windows programs: beside the
-// running program, or in the installed program's own files (InstalledFilesFolder).
-inline constexpr const char* kWineLauncher = "kestrova_wine_launcher.exe";
+// True when name is a path in Windows form, with a drive ("Z:\...") or a server ("\\...").
+[[nodiscard]] bool IsWindowsName(const std::string& name);
+
+// Wine running Kestrova's launcher with these arguments after the launcher's own file.
+// Nothing when Wine or the launcher cannot be found: then whyNot says why program, a Windows
+// program, cannot run.
+[[nodiscard]] std::optional<Launch> LauncherUnderWine(const std::string& program,
+                                                      std::vector<std::string> arguments,
+                                                      std::string& whyNot);
 
 } // namespace kestrova::platform

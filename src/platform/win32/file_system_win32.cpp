@@ -87,8 +87,10 @@ bool MemoryHolds(uint64_t bytes) {
     return bytes < status.ullTotalPhys;
 }
 
+// Never inherited ("N"): a tool started meanwhile, or a console host that Wine starts for it
+// and that outlives it a moment, would hold the file open.
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+    return ::_wfopen(Wide(path).c_str(), (Wide(mode) + L"N").c_str());
 }
 
 std::string FromSystemText(std::string_view bytes) {
@@ -105,7 +107,7 @@ void CreateFolder(const std::string& path) {
         throw FromLastError(::GetLastError(), path);
 }
 
-std::string ShortPath(const std::string& folder) {
+std::string PathForTools(const std::string& folder) {
     const DWORD attributes = AttributesOf(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw failures::PathNotFound(folder);
