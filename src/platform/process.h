@@ -62,7 +62,7 @@ public:
     // none is waiting. Never blocks, also when the program, or one it started, holds its
     // output open after its end.
     [[nodiscard]] std::string TakeOutput();
-    static constexpr size_t kOutputPiece = 64 * 1024;
+    static constexpr size_t kOutputPiece = size_t{64} * 1024;
 
     // The exit code of a process that has ended by itself, as Poll found it; nothing while it
     // runs, and for a process ended by Terminate or by a signal.

@@ -150,6 +150,8 @@ protected:
 // gets the line exactly whatever Kestrova's locale.
 TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
     standins::Control(tool, "behaviour=fail\n");
+    const std::string notAscii = "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/"
+                                 "Caf\xC3\xA9 \xC3\x80 la carte]";
     const std::string indexer = "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 "
                                 "-OF=[/home/u/My Videos/My Movie/DGIndexOut] -EXIT -HIDE";
     const std::string tails[] = {
@@ -157,8 +159,7 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
         indexer,
         "-IF=[/o/A  B/x]\t-OM=0  \"quoted arg\" \"\" end",
         R"(-out "C:\OUT\" a\\\"b C:\a\\b\ "x""y")",
-        "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/Caf\xC3\xA9 \xC3\x80 la "
-        "carte]",
+        notAscii,
         "",
     };
     size_t runs = 0;

@@ -18,6 +18,7 @@ using ::testing::Not;
 // The entries as ToolEnvironment takes them.
 std::vector<std::string> EnvironmentFor(std::vector<std::string> entries) {
     std::vector<char*> environment;
+    environment.reserve(entries.size() + 1);
     for (std::string& entry : entries)
         environment.push_back(entry.data());
     environment.push_back(nullptr);

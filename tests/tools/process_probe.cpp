@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         } else if (step == "error") {
             std::cerr << next() << std::flush;
         } else if (step == "fill") {
-            const std::string block(64 * 1024, 'x');
+            const std::string block(size_t{64} * 1024, 'x');
             for (long long left = std::stoll(next()); left > 0;
                  left -= static_cast<long long>(block.size()))
                 std::cout.write(

@@ -236,11 +236,7 @@ bool Process::Start(const std::string& cmdline) {
     for (const std::string& argument : launch->arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> environment = ToolEnvironment(environ);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    const ToolEnvironmentBlock environment(environ);
 
     auto handles = std::make_unique<Handles>();
     int output[2] = {-1, -1};
@@ -258,8 +254,9 @@ bool Process::Start(const std::string& cmdline) {
         closeAll();
         return false;
     }
-    const ChildSetup setup{launch->file.c_str(), argv.data(), envp.data(), ::getpid(), output[1],
-                           reports[1],           error[1]};
+    const ChildSetup setup{
+        launch->file.c_str(), argv.data(), environment.Get(), ::getpid(), output[1],
+        reports[1],           error[1]};
     const pid_t pid = ::fork();
     if (pid == 0)
         RunKeeper(setup);

@@ -68,4 +68,12 @@ std::vector<std::string> ToolEnvironment(char** environment) {
     return entries;
 }
 
+ToolEnvironmentBlock::ToolEnvironmentBlock(char** environment)
+    : entries_(ToolEnvironment(environment)) {
+    pointers_.reserve(entries_.size() + 1);
+    for (std::string& entry : entries_)
+        pointers_.push_back(entry.data());
+    pointers_.push_back(nullptr);
+}
+
 } // namespace kestrova::platform

@@ -14,4 +14,18 @@ namespace kestrova::platform {
 // language in UTF-8 when the system has it, else C.UTF-8.
 [[nodiscard]] std::vector<std::string> ToolEnvironment(char** environment);
 
+// ToolEnvironment(environment) as exec takes it: an array of entries ended by a null pointer.
+class ToolEnvironmentBlock {
+public:
+    explicit ToolEnvironmentBlock(char** environment);
+    ToolEnvironmentBlock(const ToolEnvironmentBlock&) = delete;
+    ToolEnvironmentBlock& operator=(const ToolEnvironmentBlock&) = delete;
+
+    char* const* Get() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
 } // namespace kestrova::platform

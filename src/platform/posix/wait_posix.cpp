@@ -13,6 +13,7 @@ long long MillisecondsUntil(WaitClock::time_point until, long long limit) {
 
 bool WaitUntil(const std::vector<WaitHandle>& handles, WaitClock::time_point until) {
     std::vector<pollfd> watched;
+    watched.reserve(handles.size());
     for (const WaitHandle fd : handles)
         watched.push_back({fd, POLLIN, 0});
     for (;;) {

@@ -75,14 +75,10 @@ std::optional<pid_t> StartAsking(const Launch& launch, const Pipe& pipe) {
     ::posix_spawnattr_setpgroup(&attributes, 0);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     // Wine takes the launcher's arguments in the character set of the locale.
-    std::vector<std::string> environment = ToolEnvironment(environ);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    const ToolEnvironmentBlock environment(environ);
     pid_t pid = 0;
-    const int started =
-        ::posix_spawn(&pid, launch.file.c_str(), &actions, &attributes, argv.data(), envp.data());
+    const int started = ::posix_spawn(&pid, launch.file.c_str(), &actions, &attributes, argv.data(),
+                                      environment.Get());
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (started != 0)

@@ -71,7 +71,7 @@ struct Process::Handles {
     HANDLE output = nullptr; // Kestrova's end of the output pipe; null after its end
     OVERLAPPED reading{};    // its event is signalled when a read has completed
     bool readPending = false;
-    std::vector<char> buffer = std::vector<char>(16 * 1024);
+    std::vector<char> buffer = std::vector<char>(size_t{16} * 1024);
     bool killed = false;
     std::optional<int> exitCode;
     win32::MessageBoxWatch boxes;
