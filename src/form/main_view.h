@@ -51,6 +51,11 @@ public:
     // The window as the toolkit knows it, for the dialogs that the form makes it the owner of.
     virtual WindowHandle Handle() const = 0;
 
+    // Shows question in a box of the main window with the buttons Stop and Cancel, Cancel
+    // the default and the answer to Escape and to the box's close button; true when the user
+    // chose Stop.
+    virtual bool ConfirmStop(const std::string& question) = 0;
+
     // Handles the events waiting for the program's windows, then those that arrive, until one
     // of handles is ready or the time has come; the thread sleeps while nothing happens. For
     // the wait for a tool, whose end, output and messages the handles tell. False when it ended

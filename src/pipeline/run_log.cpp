@@ -14,7 +14,7 @@ void RunLog::Begin(std::string path) {
 
 bool RunLog::Open() {
     if (!file_ && !path_.empty())
-        file_.reset(platform::OpenFile(std::exchange(path_, {}), "wb"));
+        file_.reset(platform::OpenFile(std::exchange(path_, {}), "wb").file);
     return file_ != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/check_states.h"
+#include "form/event_boundary.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
@@ -76,15 +77,28 @@ public:
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     form::WindowHandle Handle() const override { return kHandle; }
 
-    // Runs the next action of duringPump, as if the user had acted while a tool ran, then
-    // waits as plainly as a window to which no event comes.
+    // Answers from stopAnswers, Stop for true; a question without an answer fails the test.
+    bool ConfirmStop(const std::string& question) override {
+        questions.push_back(question);
+        if (stopAnswers.empty()) {
+            ADD_FAILURE() << "no answer to: " << question;
+            return false;
+        }
+        const bool stop = stopAnswers.front();
+        stopAnswers.pop_front();
+        return stop;
+    }
+
+    // Runs the next action of duringPump, as if the user had acted while a tool ran (at the
+    // event boundary, as a toolkit delivers every event), then waits as plainly as a window to
+    // which no event comes.
     bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                            platform::WaitClock::time_point until) override {
         ++pumps;
         if (!duringPump.empty()) {
             std::function<void()> action = std::move(duringPump.front());
             duringPump.pop_front();
-            action();
+            form::AtEventBoundary(action);
         }
         return platform::WaitUntil(handles, until);
     }
@@ -107,6 +121,8 @@ public:
     Control& operator[](const char* name) { return At(form::MainFormPosition(name)); }
 
     std::deque<std::function<void()>> duringPump;
+    std::deque<bool> stopAnswers;
+    std::vector<std::string> questions;
     int pumps = 0;
     std::vector<std::string> captions;
     std::vector<std::string> backgroundsSet; // names, in the order they were set

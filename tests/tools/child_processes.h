@@ -32,6 +32,14 @@ void Kill(ProcessId pid);
 // reaped when it is this process's child, and an orphan that waits to be reaped has ended.
 bool GoneWithin(ProcessId pid, std::chrono::milliseconds limit);
 
+// The highest process id the system hands out.
+ProcessId LastProcessId();
+
+// An id within the system's range that no process has now, near the top of the range, which
+// the system reaches last: far above the small ids that Wine hands out again and again, and
+// above those of the tests that run beside this one.
+ProcessId GoneProcessId();
+
 // How long after a process has ended and been released its id may still be taken: none on
 // POSIX, where releasing is reaping; on Windows the system may keep it a moment (Wine does
 // for about half a second).
