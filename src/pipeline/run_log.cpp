@@ -30,8 +30,11 @@ void RunLog::Output(std::string_view bytes) {
     Write(bytes);
 }
 
+// In the system's text, as the tools write theirs; a line that the code page cannot carry
+// stays in UTF-8 rather than be lost.
 void RunLog::Line(const std::string& text) {
-    Write((lineOpen_ ? "\r\n" : "") + platform::ToSystemText("Kestrova: " + text) + "\r\n");
+    const std::string line = "Kestrova: " + text;
+    Write((lineOpen_ ? "\r\n" : "") + platform::ToSystemText(line).value_or(line) + "\r\n");
 }
 
 } // namespace kestrova

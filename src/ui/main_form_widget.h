@@ -29,6 +29,7 @@ public:
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
     form::WindowHandle Handle() const override;
+    bool ShowCheckReport(const form::CheckReport& report) override;
     bool ConfirmStop(const std::string& question) override;
     bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                            platform::WaitClock::time_point until) override;
