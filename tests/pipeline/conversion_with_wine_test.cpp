@@ -71,11 +71,12 @@ protected:
 
     void Start(std::function<void(Stage)> stageBegins = nullptr,
                std::function<void(int32_t)> pause = nullptr) {
-        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
-                                           return ExecCmd(line, timeout, [] {});
-                                       },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; },
-                                       std::move(stageBegins), nullptr, std::move(pause)});
+        Conversion conversion(
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; },
+                     std::move(stageBegins), nullptr, std::move(pause), nullptr});
         conversion.Run();
     }
 

@@ -5,7 +5,6 @@
 #include "platform/posix/windows_program.h"
 #include "platform/posix/wine_launcher_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -51,14 +50,15 @@ ProgramToRun FindProgram(const std::string& program) {
 // launcher, given the program's file and the line as it was built, and the launcher starts
 // the program with that line unchanged. Wine's processes stay in the process group of the
 // one started here, so that terminating the group ends them all.
-std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline) {
+std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline,
+                                 std::string& whyNot) {
     // The launcher resolves a file of this system against Wine's drives, which needs the
     // whole path; a Windows name it takes as it stands.
     if (IsWindowsName(file))
-        return LauncherUnderWine(file, {file, cmdline});
+        return LauncherUnderWine(file, {file, cmdline}, whyNot);
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
-    return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline});
+    return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline}, whyNot);
 }
 
 } // namespace
@@ -69,23 +69,19 @@ bool IsWindowsName(const std::string& name) {
 }
 
 std::optional<Launch> LauncherUnderWine(const std::string& program,
-                                        std::vector<std::string> arguments) {
+                                        std::vector<std::string> arguments, std::string& whyNot) {
     const std::string wine = ProgramFile("wine", IsExecutableFile);
     if (wine.empty()) {
-        std::fprintf(stderr,
-                     "Kestrova: %s is a Windows program and needs Wine, which is not on the "
-                     "PATH.\n",
-                     program.c_str());
+        whyNot = program + " is a Windows program and needs Wine, which is not on the PATH.";
         return std::nullopt;
     }
     const std::string launcher = WineLauncherFile();
     if (!IsRegularFile(launcher)) {
-        std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
-                     program.c_str(), launcher.c_str());
+        whyNot = program + " is a Windows program and needs " + launcher + ", which is missing.";
         return std::nullopt;
     }
     arguments.insert(arguments.begin(), {"wine", launcher});
-    return Launch{wine, std::move(arguments)};
+    return Launch{wine, std::move(arguments), true};
 }
 
 std::string ProgramFileFor(const std::string& program) {
@@ -96,13 +92,13 @@ bool LaunchesUnderWine(const std::string& program) {
     return FindProgram(program).underWine;
 }
 
-std::optional<Launch> LaunchFor(const std::string& cmdline) {
+std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
     const ProgramToRun program = FindProgram(split.program);
     if (program.file.empty())
         return std::nullopt;
     if (program.underWine)
-        return WineLaunch(program.file, cmdline);
+        return WineLaunch(program.file, cmdline, whyNot);
     return NativeLaunch(program.file, std::move(split));
 }
 
