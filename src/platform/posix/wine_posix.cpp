@@ -2,7 +2,6 @@
 
 #include "platform/posix/launch.h"
 #include "platform/posix/tool_environment.h"
-#include "platform/posix/windows_program.h"
 #include "support/error_info.h"
 
 #include <cerrno>
