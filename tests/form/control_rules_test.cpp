@@ -104,7 +104,8 @@ TEST_F(ControlRulesTest, TheFormDecidesEachDialogsOwner) {
     EXPECT_THAT(fileOwners,
                 ElementsAre(testing::FakeMainView::kHandle, testing::FakeMainView::kHandle,
                             testing::FakeMainView::kHandle));
-    EXPECT_THAT(services.folderOwners, ElementsAre(0, 0)) << "the folder dialog has none";
+    EXPECT_THAT(services.folderOwners,
+                ElementsAre(testing::FakeMainView::kHandle, testing::FakeMainView::kHandle));
 }
 
 } // namespace

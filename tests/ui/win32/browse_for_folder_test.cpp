@@ -55,6 +55,25 @@ TEST_F(BrowseFolderTest, OkReturnsTheInitialFolderThatTheDialogSelected) {
     }
 }
 
+// The main window that owns the dialog takes no input while the dialog is open.
+TEST_F(BrowseFolderTest, TheDialogBelongsToItsOwnerWhichWaitsForIt) {
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                   nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    HWND ownerSeen = nullptr;
+    bool ownerEnabled = true;
+    DialogDriver driver([&](HWND dialog) {
+        ownerSeen = ::GetWindow(dialog, GW_OWNER);
+        ownerEnabled = ::IsWindowEnabled(owner) != FALSE;
+        PostClick(dialog, IDCANCEL);
+    });
+    BrowseFolder(dvd, reinterpret_cast<form::WindowHandle>(owner), "");
+    EXPECT_EQ(ownerSeen, owner);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(owner)) << "again once the dialog has closed";
+    ::DestroyWindow(owner);
+}
+
 TEST_F(BrowseFolderTest, CancelReturnsTheEmptyText) {
     DialogDriver driver([](HWND dialog) { PostClick(dialog, IDCANCEL); });
     EXPECT_EQ(BrowseFolder(dvd, 0, ""), "");

@@ -101,6 +101,8 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     Click("cmdLoad");
     Press("cmdSave", {{VK_SPACE}});
     EXPECT_EQ(services.foldersAsked.size(), 2u);
+    const auto main = reinterpret_cast<form::WindowHandle>(window.Window());
+    EXPECT_THAT(services.folderOwners, ElementsAre(main, main)) << "the dialogs' owner";
     std::vector<std::string> filters;
     for (const form::FileRequest& request : services.filesAsked)
         filters.push_back(request.filter);
