@@ -16,6 +16,12 @@
 
 namespace kestrova::form {
 
+// The key under which the settings keep the VOB selection, beside the controls' own.
+inline constexpr const char* kVobSelectionKey = "VOBSelection";
+
+// The VOB folder's label with the count of files chosen: "VOB Files Folder – 4 files chosen".
+[[nodiscard]] std::string VobFolderCaption(const std::string& selection);
+
 // What the main form reaches outside itself. The program passes the real ones; tests pass
 // their own, so that no dialog waits for a person, no machine sleeps and no settings file is
 // written beside the test program.
@@ -49,8 +55,9 @@ public:
     // running tool has, the picker closes, and Form_Unload stores the settings.
     void Unload();
 
-    // The window's controls for the settings walk, in the window's own order. Selecting an
-    // option button here raises its click, as the user's choice would.
+    // The window's controls for the settings walk, in the window's own order, and after them
+    // the VOB selection (kVobSelectionKey). Selecting an option button here raises its click,
+    // as the user's choice would.
     std::string Name() const override;
     std::vector<ControlInfo> Controls() const override;
     std::string Text(int position) const override;
@@ -63,7 +70,8 @@ public:
     // The job's values as the controls hold them now, and the VOB selection.
     JobSettings Current() const override;
 
-    // The VOB selection, which the picker leaves and the tool-tip of txtVOBFolder shows.
+    // The VOB selection, which the picker leaves, the settings keep, and the tool-tip of
+    // txtVOBFolder and the count on its label show.
     const std::string& VobSelection() const { return vobSelection_; }
     void SetVobSelection(const std::string& selection);
 
@@ -102,6 +110,7 @@ private:
     class VobFolder;
 
     std::string BoxText(const char* name) const;
+    static bool IsVobSelection(int position);
     bool OptionOn(const char* name) const;
     void ShowNormalBackground(const char* name);
     void KeyPress(const char* procedure, const char* box);

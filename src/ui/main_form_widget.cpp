@@ -181,7 +181,10 @@ std::string MainFormWidget::Text(int control) const {
 }
 
 void MainFormWidget::SetText(int control, const std::string& text) {
-    As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
+    if (auto* label = qobject_cast<QLabel*>(&Control(control)))
+        label->setText(QString::fromStdString(text));
+    else
+        As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
 }
 
 CheckValue MainFormWidget::CheckState(int control) const {

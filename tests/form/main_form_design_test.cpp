@@ -66,14 +66,16 @@ TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOr
     testing::ScriptedServices services;
     MainForm form(view, services.Services());
     const std::vector<ControlInfo> controls = form.Controls();
-    ASSERT_EQ(controls.size(), MainFormDesign().size());
+    ASSERT_EQ(controls.size(), MainFormDesign().size() + 1);
     std::map<ControlKind, int> kinds;
     for (size_t i = 0; i < controls.size(); ++i) {
-        EXPECT_EQ(controls[i].name, MainFormDesign()[i].name);
+        EXPECT_EQ(controls[i].name,
+                  i < MainFormDesign().size() ? MainFormDesign()[i].name : "VOBSelection");
         EXPECT_FALSE(controls[i].index.has_value()) << "the window has no control arrays";
         ++kinds[controls[i].kind];
     }
-    EXPECT_EQ(kinds[ControlKind::TextBox], 18);
+    EXPECT_EQ(controls.back().kind, ControlKind::TextBox) << "the selection is stored as text";
+    EXPECT_EQ(kinds[ControlKind::TextBox], 19);
     EXPECT_EQ(kinds[ControlKind::CheckBox], 4);
     EXPECT_EQ(kinds[ControlKind::OptionButton], 8);
     EXPECT_EQ(form.Name(), "MainForm");

@@ -105,17 +105,18 @@ TEST_F(LoadSaveTest, ALoadOfATypedNameWithoutFileDoesNothing) {
     EXPECT_EQ(Title(), "Typed");
 }
 
-TEST_F(LoadSaveTest, TheWalkSeesTheThirtyStoredControlsInTheWindowsOrder) {
+TEST_F(LoadSaveTest, TheWalkSeesTheThirtyStoredControlsInTheWindowsOrderThenTheSelection) {
     Save(folder / "all.ini");
     const std::string text = ReadBytes(folder / "all.ini");
     std::vector<std::string> keys;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         if (const size_t equals = text.find('=', at); equals != std::string::npos)
             keys.push_back(text.substr(at + 2, equals - at - 2));
-    ASSERT_EQ(keys.size(), 30u);
+    ASSERT_EQ(keys.size(), 31u);
     EXPECT_EQ(keys.front(), "OptionHibernate");
     EXPECT_EQ(keys[3], "cckRunCompression");
-    EXPECT_EQ(keys.back(), "txtmpasourcePath");
+    EXPECT_EQ(keys[29], "txtmpasourcePath");
+    EXPECT_EQ(keys.back(), "VOBSelection");
     EXPECT_THAT(text, HasSubstr("OptionNothing=1\r\n"));
     EXPECT_THAT(text, HasSubstr("txtTitle=Typed\r\n"));
     EXPECT_THAT(text, HasSubstr("txtVOBFolder=#&# Empty #&#\r\n"));

@@ -44,7 +44,10 @@ TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget()->objectName().toStdString(),
                   design.container ? design.container : "MainForm");
-        EXPECT_EQ(CaptionOf(*control).toStdString(), design.caption);
+        // The VOB folder's label counts the files chosen, none yet.
+        EXPECT_EQ(CaptionOf(*control).toStdString(), std::string_view(design.name) == "Label21"
+                                                         ? form::VobFolderCaption("")
+                                                         : design.caption);
         EXPECT_EQ(control->toolTip().toStdString(), design.toolTip);
 
         const QRect place = DesignedPlace(design);

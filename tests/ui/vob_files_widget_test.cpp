@@ -95,25 +95,24 @@ TEST_P(VobFilesWidgetAnswerTest, EachWayOutReachesThePicker) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, VobFilesWidgetAnswerTest,
-    ::testing::Values(AnswerCase{"OK",
-                                 [](VobFilesWidget& picker) {
-                                     QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"),
-                                                       Qt::LeftButton);
-                                 },
-                                 "VTS_01_1.VOB;vts_01_3.vob"},
-                      AnswerCase{"Annulla",
-                                 [](VobFilesWidget& picker) {
-                                     QTest::mouseClick(picker.findChild<QPushButton*>("cmdCancel"),
-                                                       Qt::LeftButton);
-                                 },
-                                 ""},
-                      AnswerCase{"Escape",
-                                 [](VobFilesWidget& picker) {
-                                     QTest::keyClick(picker.findChild<QListWidget*>(),
-                                                     Qt::Key_Escape);
-                                 },
-                                 ""},
-                      AnswerCase{"close box", [](VobFilesWidget& picker) { picker.close(); }, ""}));
+    ::testing::Values(
+        AnswerCase{"OK",
+                   [](VobFilesWidget& picker) {
+                       QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                   },
+                   "VTS_01_1.VOB;vts_01_3.vob"},
+        AnswerCase{"Annulla",
+                   [](VobFilesWidget& picker) {
+                       QTest::mouseClick(picker.findChild<QPushButton*>("cmdCancel"),
+                                         Qt::LeftButton);
+                   },
+                   "VTS_05_1.VOB"},
+        AnswerCase{"Escape",
+                   [](VobFilesWidget& picker) {
+                       QTest::keyClick(picker.findChild<QListWidget*>(), Qt::Key_Escape);
+                   },
+                   "VTS_05_1.VOB"},
+        AnswerCase{"close box", [](VobFilesWidget& picker) { picker.close(); }, "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesWidgetTest, EnterPressesNoButton) {
     Tick(0);

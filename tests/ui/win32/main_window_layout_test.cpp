@@ -56,7 +56,10 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(::GetParent(control), window) << "frames hold their controls only in the design";
         EXPECT_EQ(PlaceOf(control), DesignedPlace(design, dpi));
-        EXPECT_EQ(TextOf(control), design.caption);
+        // The VOB folder's label counts the files chosen, none yet.
+        EXPECT_EQ(TextOf(control), std::string_view(design.name) == "Label21"
+                                       ? form::VobFolderCaption("")
+                                       : design.caption);
         EXPECT_EQ(testing::ShownToolTip(main, form::MainFormPosition(design.name)), design.toolTip);
         EXPECT_EQ(::SendMessageW(control, WM_GETFONT, 0, 0),
                   reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT)))

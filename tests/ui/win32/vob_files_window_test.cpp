@@ -144,15 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{
             "Annulla",
             [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Cancel(), BM_CLICK, 0, 0); },
-            ""},
+            "VTS_05_1.VOB"},
         AnswerCase{"Escape",
                    [](VobFilesWindowTest& picker) { picker.Type(picker.List(), {{VK_ESCAPE}}); },
-                   ""},
+                   "VTS_05_1.VOB"},
         AnswerCase{"close box",
                    [](VobFilesWindowTest& picker) {
                        ::SendMessageW(picker.Picker(), WM_SYSCOMMAND, SC_CLOSE, 0);
                    },
-                   ""}));
+                   "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesWindowTest, TheSelectionLandsInTheFoldersToolTip) {
     Tick(1);
