@@ -22,6 +22,9 @@ struct ConversionServices {
     // the outcome is shown while the machine sleeps). Either may be left empty.
     std::function<void(Stage)> StageBegins;
     std::function<void(const RunOutcome&)> RunEnded;
+    // Spends a short wait of the run's own (for Wine's answer when a Windows tool runs under
+    // it), handling the window's events meanwhile; a plain pause when left empty.
+    std::function<void(int32_t milliseconds)> Pause;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
@@ -32,6 +35,8 @@ public:
     Conversion(const JobSource& source, ConversionServices services);
 
     // One whole run, the body of the window's Start handler, whose name its failures carry.
+    // An Abort answered anywhere inside it, also in a procedure it calls (WriteFile, ExecCmd),
+    // ends it there: the outcome is Stopped, and no later step runs.
     // A run asked for while one is in progress (from an event handled while a tool runs) does
     // nothing: a nested run would rewrite the job list the compressor is reading.
     void Run();

@@ -32,6 +32,7 @@ protected:
     ConversionTest() {
         fs::create_directories(temp.Path() / "out");
         fs::create_directories(temp.Path() / "vd");
+        fs::create_directories(temp.Path() / "px"); // where ProjectX keeps its settings file
         testing::WriteBytes(temp / "config.vcf",
                             "SetClipping(10,10,10,10);\r\nConfig(720,576,0);\r\n");
         JobSettings& job = source.Settings();
@@ -66,7 +67,7 @@ protected:
                                            return true;
                                        },
                                        [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr});
+                                       nullptr, nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -150,6 +151,38 @@ TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
     Job().Simulate = 1;
     Start();
     EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m2v]"), std::string::npos);
+
+    // MPEG-1 video, which the demultiplexer names .m1v, when there is no other stream.
+    testing::WriteBytes(In(Work(), "ProjectXOut.m1v"), "");
+    Start();
+    EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m1v]"), std::string::npos);
+}
+
+TEST_F(ConversionTest, TheScriptOpensTheAudioTrackByTheNameTheDemultiplexerGaveIt) {
+    struct Case {
+        AudioType audio;
+        const char* written; // by the demultiplexer, or nothing
+        const char* opened;
+    };
+    const Case cases[] = {
+        {AudioType::AC3_2, "ProjectXOut-02.ac3", "ProjectXOut-02.ac3"},
+        {AudioType::AC3_3, "ProjectXOut-03.ac3", "ProjectXOut-03.ac3"},
+        {AudioType::AC3_2, nullptr, "ProjectXOut[1].ac3"},
+        {AudioType::AC3_3, "ProjectXOut-02.ac3", "ProjectXOut[2].ac3"},
+        {AudioType::AC3, "ProjectXOut-02.ac3", "ProjectXOut.ac3"},
+    };
+    Job().Simulate = 1;
+    for (const auto& c : cases) {
+        Job().Audio = c.audio;
+        fs::remove_all(In(temp / "out", "Movie"));
+        fs::create_directory(In(temp / "out", "Movie"));
+        if (c.written != nullptr)
+            testing::WriteBytes(In(Work(), c.written), "");
+        Start();
+        EXPECT_NE(WorkFile("virtualdub.avs").find("DirectShowSource(\"" + In(Work(), c.opened)),
+                  std::string::npos)
+            << c.opened;
+    }
 }
 
 TEST_F(ConversionTest, ASecondRunReplacesEveryFile) {
@@ -236,7 +269,7 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 
 TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
     Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr});
+                                   [](EndAction) {}, nullptr, nullptr, nullptr});
     conversion.StopAfterRunningTool();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
@@ -310,15 +343,26 @@ TEST_F(ConversionTest, IgnoreAtTheWorkFolderGoesOnWithTheLongPath) {
               std::string::npos);
 }
 
-TEST_F(ConversionTest, AMissingJobListFolderStillStartsTheCompressor) {
+// A job list that cannot be written is reported by WriteFile. Ignore there goes on with the
+// run, whose compressor still starts; Abort there ends the run, as Abort anywhere in it does:
+// no tool starts, nothing more is written and no end action is taken.
+TEST_F(ConversionTest, AnAbortWritingTheJobListEndsTheRun) {
     Job().VirtualDubFolder = temp / "no-vd";
     Job().RunCompression = 1;
-    ScriptedBox box({Abort}); // WriteFile's own box: its Abort ends only WriteFile
-    Start();
-    EXPECT_EQ(box.Shown().size(), 1u);
-    EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_FALSE(WorkFile("CommandLines.txt").empty());
+    Job().AtEnd = EndAction::Suspend;
+    for (const int32_t answer : {Ignore, Abort}) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        started.clear();
+        endActions.clear();
+        ScriptedBox box({answer, Ignore});
+        Start();
+        ASSERT_GE(box.Shown().size(), 1u) << answer;
+        EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos) << answer;
+        const bool goesOn = answer == Ignore;
+        EXPECT_EQ(started.size(), goesOn ? 1u : 0u) << answer;
+        EXPECT_EQ(fs::exists(In(Work(), "CommandLines.txt")), goesOn) << answer;
+        EXPECT_EQ(endActions.size(), goesOn ? 1u : 0u) << answer;
+    }
 }
 
 TEST_F(ConversionTest, AnEmptyOrMissingConfigurationGivesAJobListWithoutIt) {

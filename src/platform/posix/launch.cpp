@@ -36,30 +36,44 @@ Launch NativeLaunch(const std::string& file, SplitCommandLine split) {
 // the program with that line unchanged. Wine's processes stay in the process group of the
 // one started here, so that terminating the group ends them all.
 std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline) {
+    // The launcher resolves the file against Wine's drives, which needs the whole path.
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
+    return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline});
+}
+
+} // namespace
+
+bool IsWindowsName(const std::string& name) {
+    return (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
+           name.rfind("\\\\", 0) == 0;
+}
+
+std::optional<Launch> LauncherUnderWine(const std::string& program,
+                                        std::vector<std::string> arguments) {
     const std::string wine = ProgramFile("wine", IsExecutableFile);
     if (wine.empty()) {
         std::fprintf(stderr,
                      "Kestrova: %s is a Windows program and needs Wine, which is not on the "
                      "PATH.\n",
-                     file.c_str());
+                     program.c_str());
         return std::nullopt;
     }
     const std::string launcher = WineLauncherFile();
     if (!IsRegularFile(launcher)) {
         std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
-                     file.c_str(), launcher.c_str());
+                     program.c_str(), launcher.c_str());
         return std::nullopt;
     }
-    // The launcher resolves the file against Wine's drives, which needs the whole path.
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
-    return Launch{wine, {"wine", launcher, absolute.empty() ? file : absolute.string(), cmdline}};
+    arguments.insert(arguments.begin(), {"wine", launcher});
+    return Launch{wine, std::move(arguments)};
 }
-
-} // namespace
 
 std::optional<Launch> LaunchFor(const std::string& cmdline) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
+    // A program named by its Windows name is a Windows program that Wine finds by that name.
+    if (IsWindowsName(split.program))
+        return LauncherUnderWine(split.program, {split.program, cmdline});
     const std::string file = ProgramFile(split.program, IsProgramFile);
     if (file.empty())
         return std::nullopt;
