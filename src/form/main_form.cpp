@@ -117,6 +117,12 @@ void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
 
+void MainForm::EnterPressed(int control) {
+    const Design kind = MainFormDesign()[static_cast<size_t>(control)].kind;
+    if (kind == Design::Button || kind == Design::PictureButton)
+        Click(control);
+}
+
 // A run goes on only with its window: without one, nothing could show how it goes or stop it,
 // and the program would run on unseen for as long as its tool does.
 bool MainForm::CloseRequested() {

@@ -55,6 +55,8 @@ public:
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
     void OptionChosen(int control);   // an option button chosen, also the one already selected
+    // Enter, with the focus on control: it presses a button that has the focus, and no other.
+    void EnterPressed(int control);
     // The user asked the window to close (its close box, Alt+F4): true when the view is to
     // close it. While a run goes on the user is asked first; Stop ends the running tool, with
     // everything it started, and the run, Cancel keeps the run and the window. Then the picker

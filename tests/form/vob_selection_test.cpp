@@ -74,16 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
     Files, VobSelectionRestoreTest,
     ::testing::Values(RestoreCase{"every file there", "VOBSelection=VTS_01_1.VOB;VTS_01_2.VOB\r\n",
                                   "VTS_01_1.VOB;VTS_01_2.VOB",
-                                  "VOB Files Folder \u2013 2 files chosen"},
+                                  "&VOB Files Folder \u2013 2 files chosen"},
                       RestoreCase{"one file", "VOBSelection=VTS_01_3.VOB\r\n", "VTS_01_3.VOB",
-                                  "VOB Files Folder \u2013 1 file chosen"},
+                                  "&VOB Files Folder \u2013 1 file chosen"},
                       RestoreCase{"one of its files gone",
                                   "VOBSelection=VTS_01_1.VOB;VTS_01_4.VOB\r\n", "",
-                                  "VOB Files Folder \u2013 no files chosen"},
+                                  "&VOB Files Folder \u2013 no files chosen"},
                       RestoreCase{"stored empty", "VOBSelection=#&# Empty #&#\r\n", "",
-                                  "VOB Files Folder \u2013 no files chosen"},
+                                  "&VOB Files Folder \u2013 no files chosen"},
                       RestoreCase{"a file written before the key, which changes nothing", "",
-                                  "VTS_09_1.VOB", "VOB Files Folder \u2013 1 file chosen"}));
+                                  "VTS_09_1.VOB", "&VOB Files Folder \u2013 1 file chosen"}));
 
 TEST_F(VobSelectionTest, IsRestoredAsNoneWhenTheFolderIsGone) {
     WriteBytes(services.settingsFile, "[MainForm]\r\ntxtVOBFolder=" + (dvd / "missing") +
@@ -93,9 +93,9 @@ TEST_F(VobSelectionTest, IsRestoredAsNoneWhenTheFolderIsGone) {
 }
 
 TEST_F(VobSelectionTest, TheLabelCountsTheFilesChosenFromTheStart) {
-    EXPECT_EQ(Label(), "VOB Files Folder \u2013 no files chosen");
+    EXPECT_EQ(Label(), "&VOB Files Folder \u2013 no files chosen");
     form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB;VTS_01_3.VOB;VTS_01_4.VOB");
-    EXPECT_EQ(Label(), "VOB Files Folder \u2013 4 files chosen");
+    EXPECT_EQ(Label(), "&VOB Files Folder \u2013 4 files chosen");
 }
 
 } // namespace

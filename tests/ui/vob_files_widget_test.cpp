@@ -55,9 +55,9 @@ TEST_F(VobFilesWidgetTest, IsAFixedModelessWindowOfItsOwn) {
     EXPECT_TRUE(window.isEnabled()) << "the picker leaves the main window usable";
     EXPECT_EQ(picker.size(), QSize(298, 365));
     EXPECT_EQ(picker.minimumSize(), picker.maximumSize());
-    EXPECT_EQ(picker.findChild<QPushButton*>("cmdCancel")->text(), "Annulla");
+    EXPECT_EQ(picker.findChild<QPushButton*>("cmdCancel")->text(), "&Cancel");
     EXPECT_EQ(picker.findChild<QPushButton*>("cmdCancel")->geometry(), QRect(112, 328, 81, 25));
-    EXPECT_EQ(picker.findChild<QPushButton*>("cmdOK")->text(), "OK");
+    EXPECT_EQ(picker.findChild<QPushButton*>("cmdOK")->text(), "&OK");
     EXPECT_EQ(picker.findChild<QPushButton*>("cmdOK")->geometry(), QRect(208, 328, 81, 25));
     EXPECT_EQ(List().geometry(), QRect(0, 0, 297, 319));
     EXPECT_EQ(picker.focusWidget(), &List());

@@ -378,6 +378,13 @@ void MainWindow::SessionEnds() {
 LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
+        // The dialog keys send Enter as IDOK, from no control: the window has no default
+        // button.
+        if (LOWORD(wParam) == IDOK && lParam == 0) {
+            if (const int focused = PositionOf(::GetFocus()); focused >= 0)
+                form_->EnterPressed(focused);
+            return 0;
+        }
         const int position = PositionOf(reinterpret_cast<HWND>(lParam));
         if (position >= 0 && HIWORD(wParam) == BN_CLICKED)
             Command(position);
@@ -393,6 +400,9 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 1;
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
+        return 0;
+    case WM_NEXTDLGCTL:
+        MoveFocus(window, wParam, lParam);
         return 0;
     case kRunLater:
         if (!later_.empty()) {

@@ -109,9 +109,51 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 
-TEST_F(ViewTest, EnterAndEscapePressNoButton) {
-    Press("cmdLoad", {{VK_RETURN}, {VK_ESCAPE}});
+// Enter presses the button that has the focus and nothing else; Escape presses nothing.
+TEST_F(ViewTest, EnterPressesTheFocusedButtonOnly) {
+    services.fileAnswers = {std::nullopt};
+    Press("txtTitle", {{VK_RETURN}});
+    Press("cckSimulate", {{VK_RETURN}});
+    Press("cmdLoad", {{VK_ESCAPE}});
     EXPECT_TRUE(services.filesAsked.empty());
+    Press("cmdLoad", {{VK_RETURN}});
+    EXPECT_EQ(services.filesAsked.size(), 1u);
+}
+
+// Alt with a label's underlined letter gives its control the focus; an option group takes it
+// at its selected button, which stays the one selected.
+TEST_F(ViewTest, AccessKeysReachTheirControls) {
+    mainForm.SetSelected(At("optAC3_2"), true);
+    const std::pair<WORD, const char*> keys[] = {
+        {'T', "txtTitle"},
+        {'V', "txtVOBFolder"},
+        {'F', "txtOutputFolder"},
+        {'J', "txtJavaPath"},
+        {'X', "txtProjectXPath"},
+        {'G', "txtDGIndexPath"},
+        {'N', "txtDGDecodePath"},
+        {'M', "txtmpasourcePath"},
+        {'Y', "optAC3_2"},
+        {'D', "txtVirtualDubFolder"},
+        {'C', "txtVirtualDubConfiguration"},
+        {'P', "txtTop"},
+        {'E', "txtLeft"},
+        {'H', "txtRight"},
+        {'B', "txtBottom"},
+        {'R', "txtStartOffset"},
+        {'O', "txtStopOffset"},
+        {'I', "txtARInput"},
+        {'U', "txtAROutput"},
+    };
+    for (const auto& [key, control] : keys) {
+        Press("cmdStart", {{VK_MENU, key}});
+        EXPECT_EQ(::GetFocus(), Control(control)) << static_cast<char>(key);
+    }
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optAC3_2"));
+    services.fileAnswers = {std::nullopt, std::nullopt};
+    Press("txtTitle", {{VK_MENU, 'L'}, {VK_MENU, 'A'}});
+    ASSERT_EQ(services.filesAsked.size(), 2u) << "Load, then Save";
+    EXPECT_EQ(services.filesAsked[1].kind, form::FileRequest::Save);
 }
 
 TEST_F(ViewTest, WhatTheFormLeavesForLaterRunsOnceTheHandlerHasReturned) {

@@ -35,7 +35,7 @@ public:
     }
     HWND List() { return ::FindWindowExW(Picker(), nullptr, WC_LISTVIEWW, nullptr); }
     HWND Cancel() { return ::GetDlgItem(Picker(), IDCANCEL); }
-    HWND Ok() { return ::FindWindowExW(Picker(), nullptr, L"Button", L"OK"); }
+    HWND Ok() { return ::FindWindowExW(Picker(), nullptr, L"Button", L"&OK"); }
 
     std::vector<std::string> Items() {
         std::vector<std::string> items;
@@ -89,7 +89,7 @@ TEST_F(VobFilesWindowTest, IsAFixedModelessWindowOfItsOwnOutOfTheTaskbar) {
 
     EXPECT_EQ(ClientSizeOf(picker).cx, 298);
     EXPECT_EQ(ClientSizeOf(picker).cy, 365);
-    EXPECT_EQ(TextOf(Cancel()), "Annulla");
+    EXPECT_EQ(TextOf(Cancel()), "&Cancel");
     EXPECT_EQ(PlaceOf(Cancel()), (RECT{112, 328, 193, 353}));
     EXPECT_EQ(PlaceOf(Ok()), (RECT{208, 328, 289, 353}));
     EXPECT_EQ(PlaceOf(List()), (RECT{0, 0, 297, 319}));
