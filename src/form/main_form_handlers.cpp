@@ -69,7 +69,9 @@ void MainForm::cmdBrowseVirtualDubConfiguration_Click() {
     Procedure proc(kMainFormModule, "cmdBrowseVirtualDubConfiguration_Click");
     proc.Run([&] {
         proc([&] { CommonDialog1_.FileName = BoxText("txtVirtualDubConfiguration"); });
-        proc([&] { CommonDialog1_.Filter = "*.vcf"; });
+        proc([&] {
+            CommonDialog1_.Filter = "VirtualDub configurations (*.vcf)|*.vcf|All files (*.*)|*.*";
+        });
         proc([&] { CommonDialog1_.ShowOpen(); });
         if (proc.If([&] { return platform::FileExists(CommonDialog1_.FileName); }))
             proc([&] {

@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "common/temp_folder.h"
+#include "form/file_filter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,13 +38,25 @@ protected:
         std::vector<std::string> asked;
         for (const FileRequest& request : services.filesAsked)
             asked.push_back(std::string(request.kind == FileRequest::Open ? "open " : "save ") +
-                            request.filter + " " + request.fileName);
+                            FileFilters(request.filter).front().pattern + " " +
+                            request.fileName);
         return asked;
     }
     std::string Title() { return view["txtTitle"].text; }
 
     TempFolder folder;
 };
+
+// Settings files and all files, each with its description, and ".ini" for a name without an
+// extension.
+TEST_F(LoadSaveTest, TheDialogOffersSettingsFilesAndAllFiles) {
+    Save(std::nullopt);
+    ASSERT_EQ(services.filesAsked.size(), 1u);
+    EXPECT_EQ(FileFilters(services.filesAsked[0].filter),
+              (std::vector<FileFilter>{{"Kestrova settings (*.ini)", "*.ini"},
+                                       {"All files (*.*)", "*.*"}}));
+    EXPECT_EQ(DefaultExtension(services.filesAsked[0].filter), "ini");
+}
 
 TEST_F(LoadSaveTest, ACancelledSaveWritesNothing) {
     Save(std::nullopt);

@@ -1,4 +1,5 @@
 #include "support/error_info.h"
+#include "form/file_filter.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -68,7 +69,7 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     EXPECT_EQ(services.foldersAsked.size(), 2u);
     std::vector<std::string> filters;
     for (const form::FileRequest& request : services.filesAsked)
-        filters.push_back(request.filter);
+        filters.push_back(form::FileFilters(request.filter).front().pattern);
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 

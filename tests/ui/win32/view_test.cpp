@@ -1,5 +1,6 @@
 #include "form/selected_options.h"
 #include "support/error_info.h"
+#include "form/file_filter.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -105,7 +106,7 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     EXPECT_THAT(services.folderOwners, ElementsAre(main, main)) << "the dialogs' owner";
     std::vector<std::string> filters;
     for (const form::FileRequest& request : services.filesAsked)
-        filters.push_back(request.filter);
+        filters.push_back(form::FileFilters(request.filter).front().pattern);
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 
