@@ -38,8 +38,7 @@ protected:
         std::vector<std::string> asked;
         for (const FileRequest& request : services.filesAsked)
             asked.push_back(std::string(request.kind == FileRequest::Open ? "open " : "save ") +
-                            FileFilters(request.filter).front().pattern + " " +
-                            request.fileName);
+                            FileFilters(request.filter).front().pattern + " " + request.fileName);
         return asked;
     }
     std::string Title() { return view["txtTitle"].text; }

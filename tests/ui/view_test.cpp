@@ -1,5 +1,5 @@
-#include "support/error_info.h"
 #include "form/file_filter.h"
+#include "support/error_info.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>

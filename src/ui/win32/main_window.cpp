@@ -118,17 +118,28 @@ MainWindow::MainWindow(form::MainFormServices services) {
     window_ = ::CreateWindowExW(0, kClassName, Wide(form::kMainFormCaption).c_str(),
                                 WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (window_ == nullptr)
-        throw std::runtime_error("could not create the main window");
-    dpi_ = DpiOf(window_);
-    SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
-    CreateControls();
-    AddToolTips();
-    focus_ = Control(form::FocusOrder(MainFormDesign()).front());
-    form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    // A constructor that fails runs no destructor: the window made so far, which points at
+    // this object, goes with it.
+    try {
+        if (window_ == nullptr)
+            throw std::runtime_error("could not create the main window");
+        dpi_ = DpiOf(window_);
+        SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
+        CreateControls();
+        AddToolTips();
+        focus_ = Control(form::FocusOrder(MainFormDesign()).front());
+        form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    } catch (...) {
+        Release();
+        throw;
+    }
 }
 
 MainWindow::~MainWindow() {
+    Release();
+}
+
+void MainWindow::Release() {
     // The form closes its picker and may still ask the view for something while it goes.
     form_.reset();
     if (window_ != nullptr)

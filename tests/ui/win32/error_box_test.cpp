@@ -92,6 +92,25 @@ TEST_F(ErrorBoxTest, ShowsTheMessageWithTheCriticalIconAndAbortRetryIgnoreHelpIn
     ::DestroyWindow(other);
 }
 
+// The box stands over the middle of its window, and the window still takes no input.
+TEST_F(ErrorBoxTest, IsCentredOnItsWindow) {
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 300, 200, 600, 500,
+                                    nullptr, nullptr, nullptr, nullptr);
+    RECT box{};
+    bool windowEnabled = true;
+    DialogDriver driver([&](HWND shown) {
+        ::GetWindowRect(shown, &box);
+        windowEnabled = ::IsWindowEnabled(window) != FALSE;
+        PostClick(shown, IDABORT);
+    });
+    ShowErrorBox(
+        Request(), [](const std::string&, int32_t) {}, window);
+    EXPECT_NEAR((box.left + box.right) / 2, 600, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, 450, 1);
+    EXPECT_FALSE(windowEnabled);
+    ::DestroyWindow(window);
+}
+
 TEST_F(ErrorBoxTest, ReturnsTheValueOfEachAnswer) {
     for (int id : {IDABORT, IDRETRY, IDIGNORE})
         EXPECT_EQ(ShowAndAnswer([id](HWND shown) { PostClick(shown, id); }), id);

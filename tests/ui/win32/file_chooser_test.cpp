@@ -57,8 +57,8 @@ TEST_F(FileChooserTest, ProposesTheFileNameUnderTheFilterAndReturnsItOnOk) {
     });
     EXPECT_EQ(ChooseFileWithWindows({FileRequest::Open, kConfigurations, vcf}), vcf);
     EXPECT_EQ(proposed, "x264.vcf");
-    EXPECT_EQ(types, (std::vector<std::string>{"VirtualDub configurations (*.vcf)",
-                                               "All files (*.*)"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"VirtualDub configurations (*.vcf)", "All files (*.*)"}));
 }
 
 // A name typed without an extension gets the first entry's; a file of that name is
@@ -93,7 +93,8 @@ TEST_F(FileChooserTest, ANameTypedIntoTheDialogComesBackAsAFullPath) {
         ::SetWindowTextW(FileNameBox(dialog), L"other.vcf");
         PostClick(dialog, IDOK);
     });
-    EXPECT_EQ(ChooseFileWithWindows({FileRequest::Open, kConfigurations, vcf}), folder / "other.vcf");
+    EXPECT_EQ(ChooseFileWithWindows({FileRequest::Open, kConfigurations, vcf}),
+              folder / "other.vcf");
 }
 
 TEST_F(FileChooserTest, SavingReturnsANameThatNoFileHasYet) {

@@ -1,12 +1,14 @@
+#include "form/file_filter.h"
 #include "form/selected_options.h"
 #include "support/error_info.h"
-#include "form/file_filter.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string_view>
 
 namespace kestrova::ui::win32 {
 namespace {
@@ -189,6 +191,39 @@ TEST_F(ViewTest, TheEndOfTheSessionStoresTheSettings) {
     services.onUnload = [&] { ++stores; };
     ::SendMessageW(window.Window(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(stores, 1);
+}
+
+// Refuses the making of the window's Start button while it lives.
+class RefusedStartButton {
+public:
+    RefusedStartButton()
+        : hook_(::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId())) {}
+    ~RefusedStartButton() { ::UnhookWindowsHookEx(hook_); }
+    RefusedStartButton(const RefusedStartButton&) = delete;
+    RefusedStartButton& operator=(const RefusedStartButton&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+            if (!IS_INTRESOURCE(made->lpszName) && std::wstring_view(made->lpszName) == L"&Start")
+                return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
+
+// A window whose making fails goes with the failure: none is left behind pointing at the
+// object that never came to be.
+TEST(MainWindowTest, AWindowThatCannotBeMadeLeavesNoWindowBehind) {
+    testing::ScriptedServices services;
+    {
+        RefusedStartButton refused;
+        EXPECT_THROW(MainWindow window(services.Services()), std::runtime_error);
+    }
+    EXPECT_EQ(::FindWindowW(L"KestrovaMainForm", nullptr), nullptr);
 }
 
 } // namespace
