@@ -20,7 +20,7 @@ public:
 
 // The VOB file picker: lists the VOB files of the folder named in the VOB folder field, each
 // with a tick box, and on OK leaves the ";"-joined names of the ticked ones as the VOB
-// selection. Creating it is loading it, which empties the selection; Annulla, Escape and the
+// selection. Creating it is loading it, which empties the selection; Cancel, Escape and the
 // close box give back the selection it had before. It has no error protocol: its failures end
 // at the event boundary.
 class VobFilesForm {
@@ -30,7 +30,7 @@ public:
     VobFilesForm(VobFolderField& txtVOBFolder, const ViewMaker& makeView);
 
     void Show();
-    // True from Show until OK or Annulla closes the picker; a closed picker is not shown
+    // True from Show until OK or Cancel closes the picker; a closed picker is not shown
     // again.
     bool IsOpen() const { return open_; }
 

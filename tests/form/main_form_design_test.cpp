@@ -174,7 +174,7 @@ TEST(AccessKeyTest, EveryLabelAndButtonHasAKeyOfItsOwn) {
     EXPECT_EQ(keys.size(), 22u);
 }
 
-TEST(CancelButtonTest, ThePickerHasAnnullaAndTheMainWindowNone) {
+TEST(CancelButtonTest, ThePickerHasCancelAndTheMainWindowNone) {
     EXPECT_EQ(CancelButton(VobFilesFormDesign()), VobFilesFormPosition("cmdCancel"));
     EXPECT_EQ(CancelButton(MainFormDesign()), std::nullopt);
 }
@@ -207,7 +207,7 @@ TEST(OptionGroupTest, AnOptionsGroupIsTheOtherOptionsOfItsContainer) {
         ElementsAre("optWav", "optAC3_3", "optAC3_2", "optAC3"));
 }
 
-TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenAnnulla) {
+TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenCancel) {
     const auto design = VobFilesFormDesign();
     ASSERT_EQ(design.size(), 3u);
     EXPECT_STREQ(design[0].name, "cmdCancel");

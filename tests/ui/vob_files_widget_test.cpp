@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
                    },
                    "VTS_01_1.VOB;vts_01_3.vob"},
-        AnswerCase{"Annulla",
+        AnswerCase{"Cancel",
                    [](VobFilesWidget& picker) {
                        QTest::mouseClick(picker.findChild<QPushButton*>("cmdCancel"),
                                          Qt::LeftButton);

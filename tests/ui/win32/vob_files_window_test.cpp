@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Ok(), BM_CLICK, 0, 0); },
                    "VTS_01_1.VOB;vts_01_3.vob"},
         AnswerCase{
-            "Annulla",
+            "Cancel",
             [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Cancel(), BM_CLICK, 0, 0); },
             "VTS_05_1.VOB"},
         AnswerCase{"Escape",
