@@ -124,11 +124,13 @@ TEST_F(MainFormLayoutTest, NoOptionOverlapsAnotherControl) {
         if (option.kind != Design::OptionButton)
             continue;
         const QRect place = box(*form.findChild<QWidget*>(option.name));
-        for (const ControlDesign& other : MainFormDesign())
-            if (other.name != std::string_view(option.name) && other.kind != Design::Frame &&
-                other.kind != Design::Label && other.kind != Design::FileDialog)
-                EXPECT_FALSE(place.intersects(box(*form.findChild<QWidget*>(other.name))))
-                    << option.name << " and " << other.name;
+        for (const ControlDesign& other : MainFormDesign()) {
+            if (other.name == std::string_view(option.name) || other.kind == Design::Frame ||
+                other.kind == Design::Label || other.kind == Design::FileDialog)
+                continue;
+            EXPECT_FALSE(place.intersects(box(*form.findChild<QWidget*>(other.name))))
+                << option.name << " and " << other.name;
+        }
     }
 }
 

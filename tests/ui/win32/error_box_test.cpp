@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -105,8 +106,8 @@ TEST_F(ErrorBoxTest, IsCentredOnItsWindow) {
     });
     ShowErrorBox(
         Request(), [](const std::string&, int32_t) {}, window);
-    EXPECT_NEAR((box.left + box.right) / 2, 600, 1);
-    EXPECT_NEAR((box.top + box.bottom) / 2, 450, 1);
+    EXPECT_LE(std::abs(box.left + box.right - 2 * 600), 2) << "the middle across";
+    EXPECT_LE(std::abs(box.top + box.bottom - 2 * 450), 2) << "the middle down";
     EXPECT_FALSE(windowEnabled);
     ::DestroyWindow(window);
 }
