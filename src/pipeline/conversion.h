@@ -14,7 +14,8 @@ class RunReport;
 
 // What a conversion run needs from outside the pipeline.
 struct ConversionServices {
-    // Runs a tool's command line and waits for it (see ExecCmd).
+    // Runs a tool's command line and waits for it (see ExecCmd), telling the channel what the
+    // tool does meanwhile.
     ToolStart ExecCmd;
     // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
     std::function<void(EndAction)> EndAction;
@@ -25,11 +26,15 @@ struct ConversionServices {
     // Spends a short wait of the run's own (for Wine's answer when a Windows tool runs under
     // it), handling the window's events meanwhile; a plain pause when left empty.
     std::function<void(int32_t milliseconds)> Pause;
+    // Told when a tool shows a message box and waits for the user to answer it: the tool's
+    // name and the box's text. May be left empty.
+    std::function<void(const std::string& tool, const std::string& text)> ToolWaits;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
 // tools under their switches, writes the script, the job list and CommandLines.txt, and
-// carries out the end action. Each step reads the values it needs from the source afresh.
+// carries out the end action unless the run was simulated. Each step reads the values it needs
+// from the source afresh.
 class Conversion {
 public:
     Conversion(const JobSource& source, ConversionServices services);

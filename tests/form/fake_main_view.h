@@ -77,6 +77,16 @@ public:
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     form::WindowHandle Handle() const override { return kHandle; }
 
+    // Answers from checkAnswers, No once they run out.
+    bool ShowCheckReport(const form::CheckReport& report) override {
+        checkReports.push_back(report);
+        if (checkAnswers.empty())
+            return false;
+        const bool answer = checkAnswers.front();
+        checkAnswers.pop_front();
+        return answer;
+    }
+
     // Answers from stopAnswers, Stop for true; a question without an answer fails the test.
     bool ConfirmStop(const std::string& question) override {
         questions.push_back(question);
@@ -89,20 +99,18 @@ public:
         return stop;
     }
 
-    // A plain sleep: no event comes to a fake window while it waits.
-    void HandleEventsFor(int32_t milliseconds) override {
-        paused += milliseconds;
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    // Runs the next action of duringPump, as if the user had acted while a tool ran; at the
-    // event boundary, as a toolkit delivers every event.
-    void PumpEvents() override {
+    // Runs the next action of duringPump, as if the user had acted while a tool ran (at the
+    // event boundary, as a toolkit delivers every event), then waits as plainly as a window to
+    // which no event comes.
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override {
         ++pumps;
-        if (duringPump.empty())
-            return;
-        std::function<void()> action = std::move(duringPump.front());
-        duringPump.pop_front();
-        form::AtEventBoundary(action);
+        if (!duringPump.empty()) {
+            std::function<void()> action = std::move(duringPump.front());
+            duringPump.pop_front();
+            form::AtEventBoundary(action);
+        }
+        return platform::WaitUntil(handles, until);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {
@@ -126,10 +134,11 @@ public:
     std::deque<bool> stopAnswers;
     std::vector<std::string> questions;
     int pumps = 0;
-    int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
-    std::vector<std::string> backgroundsSet; // names, in the order they were set
-    std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
+    std::deque<bool> checkAnswers;               // Yes (true) or No, one for each check's box
+    std::vector<form::CheckReport> checkReports; // every check's box shown
+    std::vector<std::string> backgroundsSet;     // names, in the order they were set
+    std::vector<FakeVobFilesView*> pickers;      // every picker window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

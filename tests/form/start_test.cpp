@@ -8,15 +8,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace kestrova::form {
 namespace {
 
+namespace standins = testing::standins;
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::In;
+using ::testing::IsEmpty;
 using testing::ReadBytes;
 using ::testing::StartsWith;
 using testing::TempFolder;
@@ -58,8 +63,12 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     Tick("cckRunCompression");
     Choose("optAC3");
     Choose("OptionSuspend");
+    view.checkAnswers = {true}; // the configuration holds no placeholder: start all the same
 
     Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].asksToGoOn);
+    EXPECT_THAT(view.checkReports[0].text, HasSubstr("no crop or resize placeholder"));
 
     const std::string work = In(folder.Path().string(), "Movie");
     const std::string commands = ReadBytes(In(work, "CommandLines.txt"));
@@ -71,18 +80,85 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
     EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
-    EXPECT_THAT(services.endActions, ElementsAre(EndAction::Suspend));
+    EXPECT_THAT(services.endActions, IsEmpty())
+        << "a simulated run never puts the machine to sleep";
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
 
-// A form set up for a run whose demultiplexer is the Java stand-in.
+// Start checks the job before anything runs: a job that the run would fail on gets the
+// check's box, which tells every problem by its field's label, and nothing is written,
+// started or put to sleep.
+TEST_F(StartTest, AJobThatTheCheckStopsGetsTheBoxAndNothingRuns) {
+    Tick("cckRunDemultiplexing");
+    Tick("cckRunReindexing");
+    Tick("cckRunCompression");
+    Choose("OptionSuspend");
+    Type("txtOutputFolder", folder.Path().string());
+    Click("cmdStart");
+
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    const CheckReport& report = view.checkReports[0];
+    EXPECT_EQ(report.title, "Kestrova");
+    EXPECT_EQ(report.icon, CheckReport::Icon::Warning);
+    EXPECT_FALSE(report.asksToGoOn);
+    EXPECT_EQ(report.text,
+              "The run cannot start:\n\n"
+              "\u2022 Title is empty\n"
+              "\u2022 No VOB files are chosen: choose them with the VOB Files Folder's browse "
+              "button\n"
+              "\u2022 Java.exe Full File Name is empty\n"
+              "\u2022 ProjectX.jar Full File Name is empty\n"
+              "\u2022 DGIndex.exe Full File Name is empty\n"
+              "\u2022 DGDecode.dll Full File Name is empty\n"
+              "\u2022 mpasource.dll Full File Name is empty\n"
+              "\u2022 VirtualDub Folder is empty\n"
+              "\u2022 Aspect Ratio Input is empty\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_THAT(view.captions, IsEmpty());
+    EXPECT_THAT(services.endActions, IsEmpty());
+}
+
+// A box of warnings alone asks; No starts nothing.
+TEST_F(StartTest, NoToTheWarningsStartsNothing) {
+    WriteBytes(folder / "plain.vcf", "VirtualDub.audio.SetSource(1);\r\n");
+    Type("txtOutputFolder", folder.Path().string());
+    Type("txtTitle", "Movie");
+    Type("txtVirtualDubFolder", folder.Path().string());
+    Type("txtVirtualDubConfiguration", folder / "plain.vcf");
+    Type("txtARInput", "1");
+    Tick("cckSimulate");
+    view.checkAnswers = {false};
+    Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].asksToGoOn);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Movie"));
+    EXPECT_THAT(view.captions, IsEmpty());
+}
+
+TEST_F(StartTest, WithNothingTickedStartSaysThatThereIsNothingToDo) {
+    Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_EQ(view.checkReports[0].text,
+              "There is nothing to do: tick Run demultiplexing, Run reindexing or Run compression, "
+              "or Simulate and write commands.");
+    EXPECT_EQ(view.checkReports[0].icon, CheckReport::Icon::Information);
+    EXPECT_THAT(view.captions, IsEmpty());
+}
+
+// A form set up for a run whose demultiplexer is the Java stand-in, with everything that
+// stage needs.
 class ToolRunTest : public StartTest {
 protected:
     ToolRunTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        WriteBytes(In(folder / "dvd", "VTS_01_1.VOB"), "");
+        WriteBytes(folder / "ProjectX.jar", "");
         Type("txtOutputFolder", folder / "out");
         Type("txtTitle", "Movie");
+        Type("txtVOBFolder", folder / "dvd");
+        form.SetVobSelection("VTS_01_1.VOB");
         Type("txtJavaPath", java);
         Type("txtProjectXPath", folder / "ProjectX.jar");
         Type("txtVirtualDubFolder", folder.Path().string());
@@ -116,17 +192,21 @@ TEST_F(ToolRunTest, WhileAToolRunsTheFormAnswersItsEvents) {
 }
 
 TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {
-    view.duringPump.push_back([&] { Click("cmdStart"); });
+    view.duringPump.push_back([&] {
+        Type("txtTitle", "");
+        Click("cmdStart");
+    });
     Click("cmdStart");
     EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_THAT(view.checkReports, IsEmpty()) << "no box over a run";
 }
 
 // Abort answered inside the run, here in the write of the job list, ends the run there: the
-// caption says so, and no tool and no end action follow.
+// caption says so, and no tool and no end action follow. A folder where the job list belongs
+// is what only the run meets.
 TEST_F(ToolRunTest, AnAbortInsideTheRunEndsIt) {
-    Tick("cckRunCompression");
     Choose("OptionSuspend");
-    Type("txtVirtualDubFolder", folder / "missing");
+    std::filesystem::create_directory(folder.Path() / "VirtualDub.jobs");
     testing::ScriptedBox box({AutoErrorHandler::Abort});
     Click("cmdStart");
 
@@ -162,7 +242,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::filesystem::remove(folder / "VirtualDub.jobs");
         Choose("OptionSuspend");
         services.endActions.clear();
-        services.toolStops = 0;
+        // A tool that ends only when it is stopped, for Stop.
+        standins::Control(java, stop ? "behaviour=hang\n" : "");
         view.questions.clear();
         int stores = 0;
         services.onUnload = [&] { ++stores; };
@@ -170,6 +251,12 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::optional<bool> closes;
         view.duringPump.push_back([&] {
             EXPECT_TRUE(form.Running());
+            // Once the tool runs: it records its call first.
+            const size_t calls = stop ? 1 : 2;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (standins::Calls(java).size() < calls &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             closes = form.CloseRequested();
         });
         Click("cmdStart");
@@ -177,7 +264,10 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_THAT(view.questions,
                     ElementsAre("A conversion is running (Demultiplexing). Stop it and close?"));
         EXPECT_EQ(closes, stop);
-        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(ReadBytes(In(folder / "out/Movie", "Kestrova.log"))
+                          .find("Java ended without an exit code") != std::string::npos,
+                  stop)
+            << "the tool was stopped";
         EXPECT_EQ(stores, stop ? 1 : 0) << "the close stores the settings";
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
         EXPECT_EQ(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")), !stop);
@@ -202,6 +292,7 @@ TEST_F(StartTest, ClosingWithoutARunAsksNothing) {
 // The system's session ending during a run: it is held up with the run's stage for the user to
 // decide; when it ends anyway the tool is stopped and the settings are stored.
 TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) {
+    standins::Control(java, "behaviour=hang\n");
     std::optional<std::string> heldBy;
     int stores = 0;
     services.onUnload = [&] { ++stores; };
@@ -213,9 +304,33 @@ TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) 
 
     EXPECT_EQ(heldBy, "A conversion is running (Demultiplexing).");
     EXPECT_TRUE(view.questions.empty()) << "the system asks, not the window";
-    EXPECT_EQ(services.toolStops, 1);
+    EXPECT_THAT(ReadBytes(In(folder / "out/Movie", "Kestrova.log")),
+                HasSubstr("Java ended without an exit code"));
     EXPECT_EQ(stores, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
+}
+
+// A handler that stops the tool ends it at once, with what it started, and the run goes on
+// with its next step as after a time limit.
+TEST_F(ToolRunTest, StoppingTheToolDuringARunEndsItAndTheRunGoesOn) {
+    standins::Control(java, "behaviour=hang\n");
+    view.duringPump.push_back([&] {
+        // Once the tool runs: it records its call first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (standins::Calls(java).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        form.StopRunningTool();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    Click("cmdStart");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "VirtualDub.jobs")) << "the run did not go on";
+    EXPECT_EQ(view.captions.back(),
+              "Kestrova \u2013 no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+              "demultiplexing");
+    const std::string log = ReadBytes(In(folder / "out/Movie", "Kestrova.log"));
+    EXPECT_THAT(log, HasSubstr("Kestrova: Java ended without an exit code"));
 }
 
 } // namespace

@@ -27,13 +27,19 @@ using ::testing::HasSubstr;
 using testing::ReadBytes;
 using testing::TempFolder;
 
-// A window set up for a run whose demultiplexer is the Java stand-in.
+// A window set up for a run whose demultiplexer is the Java stand-in, with everything that
+// stage needs.
 class ToolRunTest : public ::testing::Test, public testing::WindowDriver {
 protected:
     ToolRunTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        testing::WriteBytes(folder / "dvd/VTS_01_1.VOB", "");
+        testing::WriteBytes(folder / "ProjectX.jar", "");
         SetText("txtOutputFolder", folder / "out");
         SetText("txtTitle", "Movie");
+        SetText("txtVOBFolder", folder / "dvd");
+        mainForm.SetVobSelection("VTS_01_1.VOB");
         SetText("txtJavaPath", java);
         SetText("txtProjectXPath", folder / "ProjectX.jar");
         SetText("txtVirtualDubFolder", folder.Path().string());
@@ -101,7 +107,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
     for (const bool stop : {true, false}) {
         std::filesystem::remove(folder / "VirtualDub.jobs");
         window.show();
-        services.toolStops = 0;
+        // A tool that ends only when it is stopped, for Stop.
+        testing::standins::Control(java, stop ? "behaviour=hang\n" : "");
         int stores = 0;
         services.onUnload = [&] { ++stores; };
         std::unique_ptr<QuestionAnswer> answer;
@@ -116,7 +123,11 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_THAT(answer->buttons, ::testing::UnorderedElementsAre("Stop", "Cancel"));
         EXPECT_EQ(answer->defaultButton, "Cancel");
         EXPECT_EQ(window.isVisible(), !stop);
-        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(
+            ReadBytes(folder / "out/Movie/Kestrova.log").find("Java ended without an exit code") !=
+                std::string::npos,
+            stop)
+            << "the tool was stopped";
         EXPECT_EQ(stores, stop ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
     }
@@ -125,7 +136,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
 // A failure that no procedure settles, raised by a button's handler, ends at the event
 // boundary inside the handler's own slot: Qt's signal goes on to the slots after it.
 TEST_F(ToolRunTest, AFailureInAButtonsHandlerEndsInsideItsSlot) {
-    SetText("txtOutputFolder", folder / "missing");
+    // A title too long for a folder's name, which only the run meets as it makes the folder.
+    SetText("txtTitle", std::string(300, 'x'));
     testing::ScriptedBox box({testing::ScriptedBox::kFailInBox});
     int laterSlots = 0;
     QObject::connect(window.findChild<QPushButton*>("cmdStart"), &QPushButton::clicked,

@@ -58,6 +58,11 @@ bool FileExists(const std::string& path) {
     return FileAttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
@@ -92,9 +97,10 @@ bool MemoryHolds(uint64_t bytes) {
 // Windows' opens do not wait for a pipe's other end; a device or a pipe is told by the type
 // of the handle that the open gave, or, where the open failed, by the attributes: something
 // is there, but no file system's file (a folder, or a device that cannot be opened so, as
-// the console of a program without one).
+// the console of a program without one). Never inherited ("N"): a tool started meanwhile, or
+// a console host that Wine starts for it and that outlives it a moment, would hold it open.
 OpenedFile OpenFile(const std::string& path, const char* mode) {
-    std::FILE* file = ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+    std::FILE* file = ::_wfopen(Wide(path).c_str(), (Wide(mode) + L"N").c_str());
     if (file == nullptr) {
         const int error = errno;
         const bool noFile = AttributesOf(path) != INVALID_FILE_ATTRIBUTES &&
@@ -112,7 +118,7 @@ OpenedFile OpenFile(const std::string& path, const char* mode) {
 std::string FromSystemText(std::string_view bytes) {
     return win32::Utf8FromAnsi(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return win32::Ansi(text);
 }
 

@@ -6,6 +6,7 @@
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
+#include "ui/win32/check_report_box.h"
 #include "ui/win32/control_creation.h"
 #include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
@@ -269,12 +270,20 @@ void MainWindow::SetBackground(int control, form::Background background) {
         ::InvalidateRect(surface, nullptr, TRUE);
 }
 
+// Straight to the system's own handling: the caption changes once a second during a run, and
+// each message to the window also passes the tool-tips' hooks on it, which under Wine each
+// ask Wine's server.
 void MainWindow::SetCaption(const std::string& caption) {
-    SetTextOf(window_, caption);
+    const std::wstring text = platform::win32::Wide(caption);
+    ::DefWindowProcW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 form::WindowHandle MainWindow::Handle() const {
     return reinterpret_cast<form::WindowHandle>(window_);
+}
+
+bool MainWindow::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(window_, report);
 }
 
 // A task dialog, which unlike the message box can name its own buttons: Stop, then Cancel.
@@ -300,12 +309,9 @@ bool MainWindow::ConfirmStop(const std::string& question) {
     return pressed == kStopAnswer;
 }
 
-void MainWindow::PumpEvents() {
-    HandleWaitingMessages();
-}
-
-void MainWindow::HandleEventsFor(int32_t milliseconds) {
-    HandleMessagesFor(milliseconds);
+bool MainWindow::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                   platform::WaitClock::time_point until) {
+    return HandleMessagesUntil(handles, until);
 }
 
 void MainWindow::Later(std::function<void()> action) {
