@@ -76,12 +76,14 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                              cmdline, timeout,
                              [this] {
                                  view_.PumpEvents();
+                                 conversion_.ToolCycle();
                                  caption_.Tick();
                              },
                              [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
                      },
                      services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
-                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); }}),
+                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+                     [this](const RunProgress& progress) { caption_.Progress(progress); }}),
       vobFolder_(std::make_unique<VobFolder>(view)) {
     for (const ControlDesign& design : MainFormDesign()) {
         attention_.push_back(design.attention);

@@ -23,6 +23,16 @@ struct Rgb {
 };
 inline constexpr Rgb kAttentionColour{255, 192, 128};
 
+// The whole run's share done, as the window's taskbar button (on Linux its launcher entry)
+// shows it: nothing outside a run, the share while one goes on, in red once a stage has gone
+// wrong, which stays after the run until the next one.
+struct TaskbarProgress {
+    enum class State { None, Normal, Failed };
+    State state = State::None;
+    double done = 0; // from 0 to 1
+    friend bool operator==(const TaskbarProgress&, const TaskbarProgress&) = default;
+};
+
 // What the main form asks of a toolkit's window. Controls are named by their position in
 // MainFormDesign(). The view only carries out what it is told: none of these calls raises an
 // event of the form. The view in turn tells the form what the user did (MainForm's Click,
@@ -45,6 +55,7 @@ public:
 
     // The main window's caption.
     virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetTaskbarProgress(const TaskbarProgress& progress) = 0;
 
     // Handles every event waiting for the program's windows, then returns.
     virtual void PumpEvents() = 0;

@@ -3,15 +3,22 @@
 #include "pipeline/command_lines.h"
 #include "pipeline/configuration_patch.h"
 #include "pipeline/job_preparation.h"
+#include "pipeline/job_list_state.h"
 #include "pipeline/job_text.h"
 #include "pipeline/script_text.h"
+#include "pipeline/stage_verdicts.h"
+#include "pipeline/stage_watches.h"
 #include "pipeline/title_video_format.h"
 #include "platform/file_system.h"
+#include "platform/growing_file.h"
+#include "platform/whole_file.h"
 #include "services/text_file.h"
 #include "support/module_names.h"
+#include "support/number_text.h"
 #include "support/procedure.h"
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,7 +26,45 @@
 namespace kestrova {
 namespace {
 constexpr int32_t kNoTimeLimit = -1;
+
+// A file the tools wrote, as it stands; the empty text when it is not there.
+std::string WrittenText(const std::string& path) {
+    return WholeFile::Read(path).value_or(std::string());
+}
+
+// The frames that the compressor makes of the title: the index's, less the two offsets. The
+// job list gives the offsets in milliseconds at the rate read from the VOB files, which the
+// compressor turns back into frames at the clip's own rate.
+std::optional<int64_t> FramesToMake(const IndexFile& index, const std::string& startOffset,
+                                    const std::string& stopOffset, FrameRate vobRate) {
+    if (index.frames <= 0)
+        return std::nullopt;
+    const FrameRate clip = index.rate.value_or(vobRate);
+    const double scale = static_cast<double>(vobRate.denominator) * clip.numerator /
+                         (static_cast<double>(vobRate.numerator) * clip.denominator);
+    const double cut = (LeadingNumber(startOffset) + LeadingNumber(stopOffset)) * scale;
+    if (!std::isfinite(cut))
+        return std::nullopt;
+    return std::max<int64_t>(index.frames - std::llround(cut), 0);
+}
+
+// Which tool stages the switches let run now.
+StagesThatRun StagesRunning(const JobSettings& job) {
+    return {StageRuns(job.Simulate, job.RunDemultiplexing), StageRuns(job.Simulate, job.RunReindexing),
+            StageRuns(job.Simulate, job.RunCompression)};
+}
+
 } // namespace
+
+// The tool that a stage runs now: where what it prints goes, how far it has come, how it
+// ended.
+struct Conversion::RunningTool {
+    Stage stage;
+    std::function<void(std::string_view)> output;
+    std::function<std::optional<double>()> done;
+    bool heard = false;
+    std::optional<int> exitCode = std::nullopt;
+};
 
 // What a run has seen that its outcome tells.
 class Conversion::Report {
@@ -34,6 +79,7 @@ public:
         if (whatWentWrong_.empty())
             whatWentWrong_ = std::move(what);
     }
+    bool AnythingWentWrong() const { return !whatWentWrong_.empty(); }
     // The outcome once the run has come to its end.
     void Reached(const ConversionServices& services) {
         reachedEnd_ = true;
@@ -73,6 +119,11 @@ void Conversion::Run() {
         ~Finished() { running = false; }
     } finished{running_};
     Report report;
+    report_ = &report;
+    struct Forget {
+        Report*& report;
+        ~Forget() { report = nullptr; }
+    } forget{report_};
     try {
         Steps(report);
     } catch (...) {
@@ -99,25 +150,33 @@ void Conversion::Steps(Report& report) {
         return StageRuns(now.Simulate, now.*stageSwitch);
     };
     // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
-    // made or changed, is what went wrong. Each output's write time is compared with its own
-    // from before the tool, never with this machine's clock, which a file server's need not
-    // match.
+    // made or changed, is what went wrong, and so is whatever judge finds of it then (given
+    // whether an output was made). Each output's write time is compared with its own from
+    // before the tool, never with this machine's clock, which a file server's need not match.
     auto runTool = [&](const std::string& cmdline, const std::string& tool,
-                       const std::vector<std::string>& outputs, const std::string& noOutput) {
+                       const std::vector<std::string>& outputs, RunningTool& running,
+                       const std::function<std::string(bool made)>& judge) {
         std::vector<std::optional<std::chrono::system_clock::time_point>> before;
         before.reserve(outputs.size());
         for (const std::string& output : outputs)
             before.push_back(platform::LastWriteTime(output));
+        tool_ = &running;
+        struct Forget {
+            RunningTool*& tool;
+            ~Forget() { tool = nullptr; }
+        } forget{tool_};
         if (!services_.ExecCmd(cmdline, kNoTimeLimit)) {
             report.WentWrong(tool + " could not be started");
             return;
         }
+        bool made = false;
         for (size_t i = 0; i < outputs.size(); ++i) {
             const auto after = platform::LastWriteTime(outputs[i]);
-            if (after && after != before[i])
-                return;
+            made = made || (after && after != before[i]);
         }
-        report.WentWrong(noOutput);
+        const std::string verdict = judge(made);
+        if (!verdict.empty())
+            report.WentWrong(verdict);
     };
 
     Procedure proc(kMainFormModule, "cmdStart_Click");
@@ -147,9 +206,23 @@ void Conversion::Steps(Report& report) {
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
             proc([&] {
-                runTool(projectXCommand, "Java",
-                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
-                        "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+                const std::vector<std::string> videos = {inWorkFolder + "ProjectXOut.m2v",
+                                                         inWorkFolder + "ProjectXOut.mpv"};
+                std::vector<uint64_t> sizes;
+                for (const std::string& name : vobFiles)
+                    sizes.push_back(platform::GrowingFileSize(vobFolder + name).value_or(0));
+                DemultiplexingWatch watch(sizes, videos);
+                RunningTool running{Stage::Demultiplexing,
+                                    [&](std::string_view piece) { watch.Output(piece); },
+                                    [&] { return watch.Done(); }};
+                runTool(projectXCommand, "Java", videos, running, [&](bool made) {
+                    const std::string verdict = DemultiplexingVerdict(
+                        {running.exitCode, running.heard ? &watch.Said() : nullptr});
+                    if (!verdict.empty() || made)
+                        return verdict;
+                    return std::string("no ProjectXOut.m2v or ProjectXOut.mpv after "
+                                       "demultiplexing");
+                });
             });
         if (stopping_)
             return;
@@ -163,8 +236,20 @@ void Conversion::Steps(Report& report) {
         });
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
             proc([&] {
-                runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
-                        "no DGIndexOut.d2v after indexing");
+                const std::string index = inWorkFolder + "DGIndexOut.d2v";
+                const std::string video =
+                    inWorkFolder +
+                    (platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv") ? "ProjectXOut.mpv"
+                                                                               : "ProjectXOut.m2v");
+                IndexingWatch watch(index, video);
+                RunningTool running{Stage::Indexing,
+                                    [&](std::string_view piece) { watch.Output(piece); },
+                                    [&] { return watch.Done(); }};
+                runTool(dgIndexCommand, "DGIndex", {index}, running, [&](bool made) {
+                    if (!made)
+                        return std::string("no DGIndexOut.d2v after indexing");
+                    return IndexingVerdict(ReadIndexFile(WrittenText(index)));
+                });
             });
         if (stopping_)
             return;
@@ -181,7 +266,7 @@ void Conversion::Steps(Report& report) {
 
         // The job list, with the configuration inside it patched for this title. The full frame
         // and the length of a frame are the title's own when its first VOB file tells them.
-        std::string headerTitle, configurationText, jobText, aviTitle;
+        std::string headerTitle, configurationText, jobText, aviTitle, startOffset, stopOffset;
         VideoFormat format = kPalFormat;
         proc([&] { format = TitleVideoFormat(vobFolder, vobFiles).value_or(kPalFormat); });
         proc([&] {
@@ -192,6 +277,8 @@ void Conversion::Steps(Report& report) {
         proc([&] {
             const JobSettings now = job();
             aviTitle = now.Title;
+            startOffset = now.StartOffset;
+            stopOffset = now.StopOffset;
             jobText = JobText(workFolder, headerTitle, configurationText, now.StartOffset,
                               now.StopOffset, aviTitle, style, format.rate);
         });
@@ -223,8 +310,26 @@ void Conversion::Steps(Report& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
-                runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
-                        "no " + avi + " after compression");
+                const IndexFile index = ReadIndexFile(WrittenText(inWorkFolder + "DGIndexOut.d2v"));
+                const TitleToMake title{FramesToMake(index, startOffset, stopOffset, format.rate),
+                                        index.rate};
+                CompressionWatch watch(inWorkFolder + avi, title.frames);
+                RunningTool running{Stage::Compressing, nullptr, [&] { return watch.Done(); }};
+                runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi}, running,
+                        [&](bool made) {
+                            const JobListState job =
+                                ReadJobListState(WrittenText(virtualDubFolder + "VirtualDub.jobs"));
+                            // Without an AVI, a job list that tells nothing of the job
+                            // says less than the missing file does.
+                            const bool told = job.state == JobListState::kFailed ||
+                                              job.state == JobListState::kAborted ||
+                                              job.state == JobListState::kRunning;
+                            if (!made && !told)
+                                return "no " + avi + " after compression";
+                            const AviFrames& frames = watch.Frames();
+                            return CompressionVerdict(job, {avi, frames.Frames(), frames.Rate()},
+                                                      title);
+                        });
             });
         if (stopping_)
             return;
@@ -238,6 +343,28 @@ void Conversion::Steps(Report& report) {
                 services_.EndAction(atEnd);
         });
     });
+}
+
+void Conversion::ToolOutput(std::string_view piece) {
+    if (!tool_)
+        return;
+    tool_->heard = true;
+    if (tool_->output)
+        tool_->output(piece);
+}
+
+void Conversion::ToolExited(int exitCode) {
+    if (tool_)
+        tool_->exitCode = exitCode;
+}
+
+void Conversion::ToolCycle() {
+    if (!tool_ || !services_.Progress)
+        return;
+    const std::optional<double> done = tool_->done ? tool_->done() : std::nullopt;
+    services_.Progress({tool_->stage, done,
+                        RunShare(tool_->stage, done.value_or(0), StagesRunning(source_.Current())),
+                        report_ && report_->AnythingWentWrong()});
 }
 
 } // namespace kestrova

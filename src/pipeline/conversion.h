@@ -2,10 +2,13 @@
 
 #include "pipeline/job_settings.h"
 #include "pipeline/run_outcome.h"
+#include "pipeline/run_progress.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
 
@@ -19,6 +22,8 @@ struct ConversionServices {
     // the outcome is shown while the machine sleeps). Either may be left empty.
     std::function<void(Stage)> StageBegins;
     std::function<void(const RunOutcome&)> RunEnded;
+    // Told at each cycle of the wait for a tool how far the run is. May be left empty.
+    std::function<void(const RunProgress&)> Progress = nullptr;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
@@ -40,8 +45,17 @@ public:
 
     bool Running() const { return running_; }
 
+    // What the tool that runs now tells, as the runner hears it: a piece of its standard
+    // output or error as it arrives, its exit code once it has ended. Nothing while no tool
+    // runs.
+    void ToolOutput(std::string_view piece);
+    void ToolExited(int exitCode);
+    // Once per cycle of the wait for a tool: measures how far its stage has come and tells it.
+    void ToolCycle();
+
 private:
     class Report;
+    struct RunningTool;
 
     void Steps(Report& report);
 
@@ -49,6 +63,8 @@ private:
     ConversionServices services_;
     bool running_ = false;
     bool stopping_ = false;
+    Report* report_ = nullptr;
+    RunningTool* tool_ = nullptr;
 };
 
 } // namespace kestrova

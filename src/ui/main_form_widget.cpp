@@ -5,6 +5,7 @@
 #include "ui/background.h"
 #include "ui/character_input.h"
 #include "ui/frame_style.h"
+#include "ui/launcher_entry.h"
 #include "ui/pictures.h"
 #include "ui/vob_files_widget.h"
 
@@ -236,6 +237,10 @@ void MainFormWidget::SetBackground(int control, form::Background background) {
 
 void MainFormWidget::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainFormWidget::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    ShowLauncherProgress(QDBusConnection::sessionBus(), progress);
 }
 
 void MainFormWidget::PumpEvents() {

@@ -29,6 +29,7 @@ public:
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;

@@ -81,6 +81,9 @@ public:
     }
 
     void SetCaption(const std::string& text) override { captions.push_back(text); }
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override {
+        taskbar.push_back(progress);
+    }
 
     // A plain sleep: no event comes to a fake window while it waits.
     void HandleEventsFor(int32_t milliseconds) override {
@@ -118,6 +121,7 @@ public:
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
+    std::vector<form::TaskbarProgress> taskbar;
     std::vector<std::string> backgroundsSet; // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
 

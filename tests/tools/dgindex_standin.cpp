@@ -1,11 +1,17 @@
 // Stands in for DGIndex:
 //   <DGIndex> -IF=[<video stream>] -OM=0 -OF=[<output name>] -EXIT -HIDE
-// It checks that form and that the video stream exists, and writes <output name>.d2v, which
-// holds the video stream's path and a line break. On Windows it takes its arguments from its
-// own command line, as the indexer does, where a bracketed value holds blanks; on POSIX it
-// gets them as a list. See standin_core.h for the rest.
+// It checks that form and that the video stream exists, and writes <output name>.d2v, an
+// index file of "pictures=<n>" (100) PAL pictures whose header names the video stream's path
+// as it was given, ended by its FINISHED line unless "finished=no". Meanwhile it prints its per
+// cents as "progress=bracketed" (the default), "bare" or "none" says (standin_shapes.h). On
+// Windows it takes its arguments from its own command line, as the indexer does, where a
+// bracketed value holds blanks; on POSIX it gets them as a list. See standin_core.h for the
+// rest.
 
 #include "tools/standin_core.h"
+#include "tools/standin_shapes.h"
+
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -60,6 +66,10 @@ int main(int argc, char** argv) {
     std::string video;
     if (!kestrova::standin::ReadWhole(Utf8Path(input), video))
         tool.Refuse("cannot read " + input);
-    tool.WriteWhole(Utf8Path(output + ".d2v"), input + '\n');
+    kestrova::standin::WriteIndexing(Utf8Path(output + ".d2v"), input,
+                                     std::atoll(tool.Value("pictures", "100").c_str()),
+                                     tool.Value("finished", "yes") != "no",
+                                     tool.Value("progress", "bracketed"),
+                                     std::atof(tool.Value("seconds", "0").c_str()));
     return 0;
 }

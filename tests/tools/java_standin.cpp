@@ -4,9 +4,17 @@
 // It checks that form (the work folder must exist) and writes into the work folder the video
 // stream ProjectXOut.m2v, or ProjectXOut.mpv with "video=mpv" in its control file, and the
 // audio stream ProjectXOut.mp2, or the file named by "audio=<name>" ("audio=" for none). Both
-// files hold the VOB files' names, one a line. See standin_core.h for the rest.
+// files hold the VOB files' names, one a line. Meanwhile it prints the demultiplexer's per
+// cents, its audio check and its "done..." (standin_shapes.h); with "projectx=nothing" it says
+// it has nothing to process and exits with status 2, writing nothing. See standin_core.h for
+// the rest.
 
 #include "tools/standin_core.h"
+#include "tools/standin_shapes.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     using kestrova::testing::Utf8Path;
@@ -27,9 +35,15 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(Utf8Path(out)))
         tool.Refuse("no output folder " + out);
 
+    if (tool.Value("projectx", "") == "nothing") {
+        kestrova::standin::PrintNothingToProcess();
+        return 2;
+    }
     std::string names;
     for (size_t i = fixed.size(); i < args.size(); ++i)
         names += args[i] + '\n';
+    kestrova::standin::PrintDemultiplexing({args.begin() + static_cast<long>(fixed.size()), args.end()},
+                                           std::atof(tool.Value("seconds", "0").c_str()));
     const std::string video = tool.Value("video", "m2v");
     if (video != "m2v" && video != "mpv")
         tool.Refuse("unknown video kind " + video);
