@@ -81,9 +81,12 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                              },
                              [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
                      },
-                     services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
+                     // Someone at the machine has a minute to call the end action off.
+                     [this](kestrova::EndAction action) { CountDownTo(action); },
+                     [this](Stage stage) { caption_.StageBegins(stage); },
                      [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
-                     [this](const RunProgress& progress) { caption_.Progress(progress); }}),
+                     [this](const RunProgress& progress) { caption_.Progress(progress); },
+                     services_.StayAwake}),
       vobFolder_(std::make_unique<VobFolder>(view)) {
     for (const ControlDesign& design : MainFormDesign()) {
         attention_.push_back(design.attention);
@@ -110,6 +113,9 @@ void MainForm::Closing() {
     // Closed while a tool runs: the run ends with that tool, and the program with the run,
     // rather than going on without a window to show its boxes in.
     conversion_.Stop();
+    // No machine is put to sleep by a window that has gone.
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
     // The picker writes into this window, so it goes first, before the settings are stored.
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
@@ -212,6 +218,21 @@ bool MainForm::HasAttention(const char* name) const {
 
 VobFilesForm* MainForm::OpenVobFilesForm() const {
     return vobFilesForm_ && vobFilesForm_->IsOpen() ? vobFilesForm_.get() : nullptr;
+}
+
+EndCountdown* MainForm::OpenEndCountdown() const {
+    return endCountdown_ && endCountdown_->IsOpen() ? endCountdown_.get() : nullptr;
+}
+
+void MainForm::CountDownTo(kestrova::EndAction action) {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
+    endCountdown_.reset();
+    endCountdown_ = std::make_unique<EndCountdown>(
+        action, services_.Now, services_.EndAction,
+        [this](const std::string& what) { caption_.EndedThen(what); },
+        [this](EndCountdown& countdown) { return view_.NewEndCountdownView(countdown); });
+    endCountdown_->Show();
 }
 
 } // namespace kestrova::form

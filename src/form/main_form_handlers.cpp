@@ -16,7 +16,10 @@ void MainForm::Form_Unload() {
     services_.Form_Unload(*this);
 }
 
+// Someone who starts a run is at the machine: an end action still counting down is off.
 void MainForm::cmdStart_Click() {
+    if (EndCountdown* countdown = OpenEndCountdown(); countdown && !conversion_.Running())
+        countdown->cmdCancel_Click();
     conversion_.Run();
 }
 

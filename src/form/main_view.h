@@ -9,6 +9,8 @@
 
 namespace kestrova::form {
 
+class EndCountdown;
+class EndCountdownView;
 class VobFilesForm;
 class VobFilesView;
 
@@ -67,6 +69,9 @@ public:
 
     // A new, hidden VOB file picker window that tells form what the user does in it.
     virtual std::unique_ptr<VobFilesView> NewVobFilesView(VobFilesForm& form) = 0;
+    // A new, hidden countdown window before the end action, that tells countdown what the
+    // user does in it and of the time passing.
+    virtual std::unique_ptr<EndCountdownView> NewEndCountdownView(EndCountdown& countdown) = 0;
 };
 
 } // namespace kestrova::form

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -143,11 +144,19 @@ void Conversion::Steps(Report& report) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
     };
-    // Whether the stage's switch lets it run; simulation is read with it.
+    // Whether the stage's switch lets it run; simulation is read with it. From the first tool
+    // that runs the machine is kept awake.
+    std::shared_ptr<void> awake;
+    bool keptAwake = false;
     auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
         const JobSettings now = job();
         report.StageChecked(now.Simulate);
-        return StageRuns(now.Simulate, now.*stageSwitch);
+        const bool runs = StageRuns(now.Simulate, now.*stageSwitch);
+        if (runs && !keptAwake && services_.StayAwake) {
+            awake = services_.StayAwake("Converting " + now.Title);
+            keptAwake = true;
+        }
+        return runs;
     };
     // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
     // made or changed, is what went wrong, and so is whatever judge finds of it then (given
@@ -317,17 +326,17 @@ void Conversion::Steps(Report& report) {
                 RunningTool running{Stage::Compressing, nullptr, [&] { return watch.Done(); }};
                 runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi}, running,
                         [&](bool made) {
-                            const JobListState job =
+                            const JobListState jobList =
                                 ReadJobListState(WrittenText(virtualDubFolder + "VirtualDub.jobs"));
                             // Without an AVI, a job list that tells nothing of the job
                             // says less than the missing file does.
-                            const bool told = job.state == JobListState::kFailed ||
-                                              job.state == JobListState::kAborted ||
-                                              job.state == JobListState::kRunning;
+                            const bool told = jobList.state == JobListState::kFailed ||
+                                              jobList.state == JobListState::kAborted ||
+                                              jobList.state == JobListState::kRunning;
                             if (!made && !told)
                                 return "no " + avi + " after compression";
                             const AviFrames& frames = watch.Frames();
-                            return CompressionVerdict(job, {avi, frames.Frames(), frames.Rate()},
+                            return CompressionVerdict(jobList, {avi, frames.Frames(), frames.Rate()},
                                                       title);
                         });
             });
@@ -336,6 +345,8 @@ void Conversion::Steps(Report& report) {
 
         proc([&] { WriteFile(inWorkFolder + "CommandLines.txt", commandList, false); });
         report.Reached(services_);
+        // Kept awake no longer: the end action puts the machine to sleep.
+        awake.reset();
 
         proc([&] {
             const EndAction atEnd = job().AtEnd;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct ConversionServices {
     std::function<void(const RunOutcome&)> RunEnded;
     // Told at each cycle of the wait for a tool how far the run is. May be left empty.
     std::function<void(const RunProgress&)> Progress = nullptr;
+    // Keeps the machine from going to sleep by itself for as long as what it returns is kept,
+    // which a run does from its first tool to its end (before the end action): a simulated
+    // run takes none. why: "Converting <title>". May be left empty.
+    std::function<std::shared_ptr<void>(const std::string& why)> StayAwake = nullptr;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three

@@ -4,6 +4,7 @@
 #include "support/module_names.h"
 #include "ui/background.h"
 #include "ui/character_input.h"
+#include "ui/end_countdown_widget.h"
 #include "ui/frame_style.h"
 #include "ui/launcher_entry.h"
 #include "ui/pictures.h"
@@ -266,6 +267,11 @@ void MainFormWidget::Later(std::function<void()> action) {
 
 std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWidget>(picker);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainFormWidget::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWidget>(countdown);
 }
 
 void MainFormWidget::closeEvent(QCloseEvent* event) {

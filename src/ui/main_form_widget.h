@@ -34,6 +34,8 @@ public:
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/end_countdown.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
@@ -38,6 +39,38 @@ public:
 
 private:
     static size_t Index(int index) { return static_cast<size_t>(index); }
+};
+
+// What a countdown window without a toolkit shows: its texts by position, whether it is
+// shown, and its countdown while the window exists. It outlives its window.
+struct FakeEndCountdown {
+    std::vector<std::string> texts = std::vector<std::string>(form::EndCountdownDesign().size());
+    bool shown = false;
+    form::EndCountdown* countdown = nullptr;
+
+    std::string Text(const char* name) const {
+        return texts.at(static_cast<size_t>(form::EndCountdownPosition(name)));
+    }
+};
+
+class FakeEndCountdownView : public form::EndCountdownView {
+public:
+    FakeEndCountdownView(form::EndCountdown& countdown, FakeEndCountdown& shows)
+        : shows_(shows) {
+        shows_.countdown = &countdown;
+    }
+    ~FakeEndCountdownView() override { shows_.countdown = nullptr; }
+    FakeEndCountdownView(const FakeEndCountdownView&) = delete;
+    FakeEndCountdownView& operator=(const FakeEndCountdownView&) = delete;
+
+    void SetText(int control, const std::string& text) override {
+        shows_.texts.at(static_cast<size_t>(control)) = text;
+    }
+    void Show() override { shows_.shown = true; }
+    void Close() override { shows_.shown = false; }
+
+private:
+    FakeEndCountdown& shows_;
 };
 
 // The main window without a toolkit: the controls' values by position, option buttons that
@@ -80,7 +113,10 @@ public:
         backgroundsSet.push_back(Design(control).name);
     }
 
-    void SetCaption(const std::string& text) override { captions.push_back(text); }
+    void SetCaption(const std::string& text) override {
+        captions.push_back(text);
+        captionTimes.push_back(std::chrono::steady_clock::now());
+    }
     void SetTaskbarProgress(const form::TaskbarProgress& progress) override {
         taskbar.push_back(progress);
     }
@@ -105,6 +141,11 @@ public:
         pickers.push_back(view.get());
         return view;
     }
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override {
+        countdowns.emplace_back();
+        return std::make_unique<FakeEndCountdownView>(countdown, countdowns.back());
+    }
 
     // What a toolkit does once the running handler has returned.
     void RunLater() {
@@ -121,9 +162,11 @@ public:
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
+    std::vector<std::chrono::steady_clock::time_point> captionTimes; // real time of each
     std::vector<form::TaskbarProgress> taskbar;
     std::vector<std::string> backgroundsSet; // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
+    std::deque<FakeEndCountdown> countdowns; // every countdown window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

@@ -69,8 +69,10 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
     EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
-    EXPECT_THAT(services.endActions, ElementsAre(EndAction::Suspend));
+    ASSERT_EQ(view.countdowns.size(), 1u) << "the end action counts down";
+    EXPECT_TRUE(view.countdowns.back().shown);
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
+    EXPECT_TRUE(services.awakeAsked.empty()) << "nor keeps the machine awake";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
 
@@ -136,6 +138,101 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
     EXPECT_TRUE(services.endActions.empty());
     EXPECT_EQ(stores, 1) << "the close stored the settings";
+}
+
+// A whole run with the three stand-ins, which take their time, on a clock that runs 30 times
+// as fast as real time.
+class WholeRunTest : public ToolRunTest {
+protected:
+    static constexpr int kClockSpeed = 30;
+
+    WholeRunTest() {
+        Type("txtDGIndexPath", dgIndex);
+        // The demultiplexer's stand-in writes the names into its video stream, which the index
+        // then covers.
+        Type("txtVOBFolder", folder / "dvd");
+        view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB;VTS_01_3.VOB";
+        Tick("cckRunReindexing");
+        Tick("cckRunCompression");
+        services.clockSpeed = kClockSpeed;
+    }
+
+    // The per cents that the captions show for stage, in order, with the real time each came.
+    std::vector<std::pair<int, std::chrono::steady_clock::time_point>>
+    PerCents(const std::string& stage) const {
+        std::vector<std::pair<int, std::chrono::steady_clock::time_point>> shown;
+        const std::string start = "Kestrova \u2013 " + stage + " ";
+        for (size_t i = 0; i < view.captions.size(); ++i) {
+            const std::string& caption = view.captions[i];
+            const size_t percent = caption.find(" %");
+            if (caption.rfind(start, 0) == 0 && percent != std::string::npos)
+                shown.emplace_back(std::stoi(caption.substr(start.size())), view.captionTimes[i]);
+        }
+        return shown;
+    }
+    // When the captions first named the stage.
+    std::chrono::steady_clock::time_point Began(const std::string& stage) const {
+        for (size_t i = 0; i < view.captions.size(); ++i)
+            if (view.captions[i].rfind("Kestrova \u2013 " + stage, 0) == 0)
+                return view.captionTimes[i];
+        return {};
+    }
+
+    const std::string dgIndex =
+        testing::standins::Install(testing::standins::kDGIndex, folder.Path(), "DGIndex");
+    const std::string virtualDub =
+        testing::standins::Install(testing::standins::kVirtualDub, folder.Path(), "VirtualDub.exe");
+};
+
+TEST_F(WholeRunTest, ThePerCentsRiseAndTheTimeLeftComesOnceTheStageIsSteady) {
+    testing::standins::Control(dgIndex, "seconds=2\npictures=500\n");
+    testing::standins::Control(virtualDub, "seconds=2\n");
+    Click("cmdStart");
+
+    for (const std::string stage : {"Indexing", "Compressing"}) {
+        const auto shown = PerCents(stage);
+        ASSERT_GE(shown.size(), 5u) << stage;
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GE(shown[i].first, shown[i - 1].first) << stage;
+        EXPECT_GE(shown.back().first, 75) << stage;
+        // No time left in the stage's first 30 s of the clock; some once it is steady.
+        bool left = false;
+        for (size_t i = 0; i < view.captions.size(); ++i) {
+            const std::string& caption = view.captions[i];
+            if (caption.rfind("Kestrova \u2013 " + stage, 0) != 0 ||
+                caption.find(" left") == std::string::npos)
+                continue;
+            left = true;
+            EXPECT_GE((view.captionTimes[i] - Began(stage)) * kClockSpeed, std::chrono::seconds(29))
+                << caption;
+        }
+        EXPECT_TRUE(left) << stage;
+    }
+    EXPECT_THAT(view.captions.back(), StartsWith("Kestrova \u2013 finished in "));
+    EXPECT_EQ(view.taskbar.back(), TaskbarProgress{});
+    EXPECT_THAT(services.awakeAsked, ElementsAre("Converting Movie"));
+    EXPECT_EQ(services.awakeHeld, 0);
+}
+
+// The compressor exits 0 with its job failed: the run ends as failed, in its words, and red.
+TEST_F(WholeRunTest, ACompressorThatFailsWithExitCodeZeroEndsTheRunAsFailed) {
+    testing::standins::Control(virtualDub, "job=fail\n");
+    Click("cmdStart");
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 compression failed: Out of disk space.");
+    EXPECT_EQ(view.taskbar.back().state, TaskbarProgress::State::Failed);
+}
+
+// The machine is kept awake while the tools work, and no longer once the end action comes.
+TEST_F(ToolRunTest, TheMachineIsKeptAwakeWhileTheToolsWork) {
+    Choose("OptionSuspend");
+    int heldDuringTheRun = -1;
+    view.duringPump.push_back([&] { heldDuringTheRun = services.awakeHeld; });
+    Click("cmdStart");
+    EXPECT_EQ(heldDuringTheRun, 1);
+    EXPECT_THAT(services.awakeAsked, ElementsAre("Converting Movie"));
+    EXPECT_EQ(services.awakeHeld, 0) << "released before the countdown to the end action";
+    ASSERT_EQ(view.countdowns.size(), 1u);
+    EXPECT_TRUE(view.countdowns.back().shown);
 }
 
 } // namespace

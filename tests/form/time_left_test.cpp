@@ -13,6 +13,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = TimeLeft::Clock;
 
+double Count(std::chrono::seconds span) {
+    return static_cast<double>(span.count());
+}
+
 // A run watched once a second on a clock of its own. truth(t) is the share done after t
 // seconds of the tool's work; the clock may also jump, as over a machine's sleep.
 class TimeLeftTest : public ::testing::Test {
@@ -46,7 +50,7 @@ TEST_F(TimeLeftTest, ASteadyRateGivesTheTruthOnceSettled) {
     Watch(600, steady);
     for (int t = 30; t < 629; ++t) {
         ASSERT_TRUE(shown[static_cast<size_t>(t - 1)]) << t;
-        EXPECT_NEAR(shown[static_cast<size_t>(t - 1)]->count(), 1000 - t, 1) << t;
+        EXPECT_NEAR(Count(*shown[static_cast<size_t>(t - 1)]), 1000 - t, 1) << t;
     }
 }
 
@@ -60,10 +64,10 @@ TEST_F(TimeLeftTest, ARateThatHalvesIsFollowedWithoutOvershooting) {
         const double truth = (1 - halving(t)) * 2000;
         const auto& left = shown[static_cast<size_t>(t - 1)];
         ASSERT_TRUE(left) << t;
-        EXPECT_LE(left->count(), truth + 1) << t;
-        EXPECT_GE(left->count(), (1 - halving(t)) * 1000 - 1) << t;
+        EXPECT_LE(Count(*left), truth + 1) << t;
+        EXPECT_GE(Count(*left), (1 - halving(t)) * 1000 - 1) << t;
         if (t >= 365) {
-            EXPECT_NEAR(left->count(), truth, 1) << t;
+            EXPECT_NEAR(Count(*left), truth, 1) << t;
         }
     }
 }
@@ -81,7 +85,7 @@ TEST_F(TimeLeftTest, APauseOfTheMachineChangesNothing) {
     for (int t = 401; t <= 500; ++t) {
         const auto& left = shown[static_cast<size_t>(t - 1)];
         ASSERT_TRUE(left) << t;
-        EXPECT_NEAR(left->count(), 1000 - t, 1) << t;
+        EXPECT_NEAR(Count(*left), 1000 - t, 1) << t;
     }
 }
 
@@ -95,7 +99,7 @@ TEST_F(TimeLeftTest, AWindowHeldUpWhileTheToolWorkedStillCounts) {
     Watch(20, steady);
     for (size_t i = 200; i < shown.size(); ++i) {
         ASSERT_TRUE(shown[i]);
-        EXPECT_NEAR(shown[i]->count(), 1000 - 251 - static_cast<double>(i - 200), 1);
+        EXPECT_NEAR(Count(*shown[i]), 1000 - 251 - static_cast<double>(i - 200), 1);
     }
 }
 
@@ -122,7 +126,7 @@ TEST_F(TimeLeftTest, EachStageSettlesAgain) {
         EXPECT_FALSE(left);
     Watch(2, [](double t) { return 0.1 + t / 200; });
     ASSERT_TRUE(shown.back());
-    EXPECT_NEAR(shown.back()->count(), (1 - 0.1 - 31.0 / 200) * 200, 1);
+    EXPECT_NEAR(Count(*shown.back()), (1 - 0.1 - 31.0 / 200) * 200, 1);
 }
 
 } // namespace

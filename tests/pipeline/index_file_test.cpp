@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true, 7, FrameRate{25000, 1000}},
         IndexCase{"line feeds alone", "DGIndexProjectFile16\n1\nx.m2v\n\nFrame_Rate=25000 (25/1)\n\n"
                   "f00 5 0 0 0 0 0 d0 e0 ff\n\nFINISHED  100.00% VIDEO\n",
-                  true, 2, FrameRate{25, 1}}),
-    [](const auto& info) { return std::to_string(info.index); });
+                  true, 2, FrameRate{25, 1}}));
 
 // The indexer's own file for 684 pictures of PAL video.
 TEST(IndexFile, ReadsARealOne) {

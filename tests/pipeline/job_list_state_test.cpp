@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"failed, escapes", "// $state 5\r\n// $error \"C:\\\\OUT\\\\x\\x21\\t\"\r\n", 5,
                   "C:\\OUT\\x!\t"},
         StateCase{"failed, without an error", "// $state 5\r\n", 5, ""},
-        StateCase{"no state line", "", std::nullopt, ""}),
-    [](const auto& info) { return std::to_string(info.index); });
+        StateCase{"no state line", "", std::nullopt, ""}));
 
 TEST(JobListState, NothingInAnEmptyOrForeignText) {
     EXPECT_EQ(ReadJobListState("").state, std::nullopt);

@@ -82,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         DemultiplexerCase{"nothing to process",
                           "\r1 %<<< session infos >>>\n\nno input file...\n"
                           "done...    1 collection(s) processed  @ 00:00:00.029\n",
-                          kFilesShare * 0.01 / 8, true, true}),
-    [](const auto& info) { return std::to_string(info.index); });
+                          kFilesShare * 0.01 / 8, true, true}));
 
 TEST(DemultiplexerOutput, NeverGoesBackAndFilesOfUnknownSizeCountAlike) {
     DemultiplexerOutput output({0, 0});
@@ -159,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         IndexerCase{"bare numbers through a text-mode console", "12\r\n45\r\n", 0.45},
         IndexerCase{"a bare number is only read whole", "12\n4", 0.12},
         IndexerCase{"not per cents", "1234\n-5\nDGIndex: [abc%]\rDGIndex: 45%\r 7 x\n",
-                    std::nullopt}),
-    [](const auto& info) { return std::to_string(info.index); });
+                    std::nullopt}));
 
 // A tool that prints megabytes without ever ending a line keeps only the start of it.
 TEST(ToolOutputLines, KeepsOnlyTheStartOfALineThatNeverEnds) {

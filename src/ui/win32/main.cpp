@@ -6,7 +6,10 @@
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 
+#include <memory>
 #include <objbase.h>
+#include <string>
+#include <utility>
 #include <windows.h>
 
 int main() {
@@ -18,8 +21,12 @@ int main() {
         AutoErrorHandler::ScopedMessageBox box([](const AutoErrorHandler::BoxRequest& request) {
             return ui::win32::ShowErrorBox(request, ui::win32::OpenHelpFile);
         });
-        ui::win32::MainWindow window(ui::win32::DesktopServices(
-            [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); }));
+        form::MainFormServices services = ui::win32::DesktopServices(
+            [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); });
+        services.StayAwake = [](const std::string& why) {
+            return std::make_shared<platform::StayAwake>(why);
+        };
+        ui::win32::MainWindow window(std::move(services));
         form::AtEventBoundary([&] { window.Form().Form_Load(); });
         window.Show(SW_SHOWDEFAULT);
         exitCode = ui::win32::RunMessageLoop(window.Window());

@@ -3,6 +3,7 @@
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/controls.h"
+#include "ui/win32/end_countdown_window.h"
 #include "ui/win32/event_answer.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/resources.h"
@@ -279,6 +280,10 @@ void MainWindow::SetCaption(const std::string& caption) {
     SetTextOf(window_, caption);
 }
 
+void MainWindow::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    taskbarButton_.Show(window_, progress);
+}
+
 void MainWindow::PumpEvents() {
     HandleWaitingMessages();
 }
@@ -294,6 +299,11 @@ void MainWindow::Later(std::function<void()> action) {
 
 std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWindow>(picker);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainWindow::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWindow>(countdown);
 }
 
 void MainWindow::Command(int position) {

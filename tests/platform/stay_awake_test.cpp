@@ -1,0 +1,128 @@
+#include "platform/posix/sleep_inhibitor.h"
+
+#include "common/private_bus.h"
+#include "common/temp_folder.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVirtualObject>
+#include <QThread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <poll.h>
+#include <unistd.h>
+
+namespace kestrova::platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+// logind as far as the inhibitor asks it: Inhibit hands out one end of a pipe as the lock and
+// keeps the other, which sees the end of the pipe once every copy of the lock is closed.
+class FakeLogin : public QDBusVirtualObject {
+public:
+    ~FakeLogin() override {
+        if (kept_ >= 0)
+            ::close(kept_);
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1String("Inhibit"))
+            return false;
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return false;
+        {
+            const std::lock_guard lock(mutex_);
+            asked_ = message.arguments();
+            kept_ = ends[0];
+        }
+        connection.send(message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(ends[1]))));
+        ::close(ends[1]);
+        return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+
+    QList<QVariant> Asked() const {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
+    // True while some copy of the lock is still open.
+    bool Held() const {
+        pollfd end{kept_, POLLIN, 0};
+        return ::poll(&end, 1, 0) == 0;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QList<QVariant> asked_;
+    int kept_ = -1;
+};
+
+class StayAwakeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "platform_power_tests";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+
+    testing::TempFolder temp;
+    testing::PrivateBus bus{temp.Path()};
+};
+
+// logind answers on a thread of its own, as a service of another process would while the
+// inhibitor waits for it.
+TEST_F(StayAwakeTest, TheLockIsAskedForSleepAndIdleAndHeldUntilClosed) {
+    ASSERT_TRUE(bus.Running());
+    QThread service;
+    service.start();
+    FakeLogin login;
+    login.moveToThread(&service);
+    QDBusConnection loginSide =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "logind");
+    ASSERT_TRUE(loginSide.registerService("org.freedesktop.login1"));
+    ASSERT_TRUE(loginSide.registerVirtualObject("/org/freedesktop/login1", &login));
+    QDBusConnection ourSide =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "kestrova");
+
+    const int lock = InhibitSleep(ourSide, "Converting My Movie");
+    ASSERT_GE(lock, 0);
+    EXPECT_EQ(login.Asked(), (QList<QVariant>{"sleep:idle", "Kestrova", "Converting My Movie",
+                                              "block"}));
+    EXPECT_TRUE(login.Held());
+    ::close(lock);
+    EXPECT_FALSE(login.Held()) << "released once closed";
+
+    loginSide.unregisterObject("/org/freedesktop/login1");
+    QDBusConnection::disconnectFromBus("logind");
+    QDBusConnection::disconnectFromBus("kestrova");
+    service.quit();
+    service.wait();
+}
+
+TEST_F(StayAwakeTest, WithoutLogindOrABusOneLineSaysSo) {
+    ASSERT_TRUE(bus.Running());
+    QDBusConnection withoutLogind =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "no-logind");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(InhibitSleep(withoutLogind, "Converting My Movie"), -1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, HasSubstr("Kestrova: the machine is not kept awake: "));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    QDBusConnection::disconnectFromBus("no-logind");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(InhibitSleep(QDBusConnection("not connected"), "Converting My Movie"), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Kestrova: the machine is not kept awake: there is no system bus\n");
+}
+
+} // namespace
+} // namespace kestrova::platform
