@@ -8,6 +8,7 @@
 #include "tools/adopted_orphans.h"
 #include "tools/windows_standins.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,13 +71,15 @@ protected:
         Conversion conversion(
             source,
             {[](const std::string& line, int32_t timeout) { return ExecCmd(line, timeout, [] {}); },
-             [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr, nullptr});
+             [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr,
+             [this](const RunOutcome& ended) { outcome = ended; }});
         conversion.Run();
     }
 
     testing::TempFolder temp;
     FixedJobSource source{JobSettings{}};
     std::string dgIndex, virtualDub;
+    RunOutcome outcome{RunOutcome::Ending::Stopped, "no outcome told"};
 };
 
 // Each reads the line that was built as its own command line, and every path of this system
@@ -94,11 +97,16 @@ TEST_F(ConversionWithWineTest, TheWindowsToolsReadTheBuiltLinesAndOpenTheFilesTh
     EXPECT_EQ(standins::CommandLines(dgIndex), std::vector<std::string>{lines[1]});
     EXPECT_EQ(standins::CommandLines(virtualDub), std::vector<std::string>{lines[2]});
 
-    // The indexer read its input by the path it was given and wrote its index where told.
-    EXPECT_EQ(ReadBytes(work + "/DGIndexOut.d2v"), work + "/ProjectXOut.m2v\n");
+    // The indexer read its input by the path it was given and wrote its index where told,
+    // naming the input as it was given.
+    EXPECT_THAT(ReadBytes(work + "/DGIndexOut.d2v"),
+                ::testing::HasSubstr("\r\n" + work + "/ProjectXOut.m2v\r\n"));
     // The compressor read the job list from its own folder, opened the script and every file
-    // the script names, and wrote the AVI that the job list names.
-    EXPECT_EQ(ReadBytes(work + "/My Movie.avi"), ReadBytes(temp / "Virtual Dub/VirtualDub.jobs"));
+    // the script names, wrote the AVI that the job list names and marked its job done.
+    EXPECT_TRUE(std::filesystem::exists(work + "/My Movie.avi"));
+    EXPECT_THAT(ReadBytes(temp / "Virtual Dub/VirtualDub.jobs"),
+                ::testing::HasSubstr("// $state 2\r\n"));
+    EXPECT_EQ(outcome, (RunOutcome{RunOutcome::Ending::Finished, {}}));
 }
 
 } // namespace

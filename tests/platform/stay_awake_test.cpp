@@ -89,10 +89,7 @@ TEST_F(StayAwakeTest, TheLockIsAskedForSleepAndIdleAndHeldUntilClosed) {
         QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "logind");
     ASSERT_TRUE(loginSide.registerService("org.freedesktop.login1"));
     ASSERT_TRUE(loginSide.registerVirtualObject("/org/freedesktop/login1", &login));
-    QDBusConnection ourSide =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "kestrova");
-
-    const int lock = InhibitSleep(ourSide, "Converting My Movie");
+    const int lock = InhibitSleep("Converting My Movie", bus.Address());
     ASSERT_GE(lock, 0);
     EXPECT_EQ(login.Asked(), (QList<QVariant>{"sleep:idle", "Kestrova", "Converting My Movie",
                                               "block"}));
@@ -102,24 +99,20 @@ TEST_F(StayAwakeTest, TheLockIsAskedForSleepAndIdleAndHeldUntilClosed) {
 
     loginSide.unregisterObject("/org/freedesktop/login1");
     QDBusConnection::disconnectFromBus("logind");
-    QDBusConnection::disconnectFromBus("kestrova");
     service.quit();
     service.wait();
 }
 
 TEST_F(StayAwakeTest, WithoutLogindOrABusOneLineSaysSo) {
     ASSERT_TRUE(bus.Running());
-    QDBusConnection withoutLogind =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "no-logind");
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(InhibitSleep(withoutLogind, "Converting My Movie"), -1);
+    EXPECT_EQ(InhibitSleep("Converting My Movie", bus.Address()), -1);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(said, HasSubstr("Kestrova: the machine is not kept awake: "));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-    QDBusConnection::disconnectFromBus("no-logind");
 
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(InhibitSleep(QDBusConnection("not connected"), "Converting My Movie"), -1);
+    EXPECT_EQ(InhibitSleep("Converting My Movie", "unix:path=" + (temp / "no-bus")), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Kestrova: the machine is not kept awake: there is no system bus\n");
 }

@@ -23,6 +23,9 @@ QString WhyNot(const QDBusMessage& reply) {
     return (reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage()).simplified();
 }
 
+// The connection to a bus given by its address.
+constexpr const char* kConnection = "kestrova-inhibitor";
+
 } // namespace
 
 struct StayAwake::Hold {
@@ -30,7 +33,7 @@ struct StayAwake::Hold {
 };
 
 StayAwake::StayAwake(const std::string& why) {
-    const int fd = InhibitSleep(QDBusConnection::systemBus(), why);
+    const int fd = InhibitSleep(why);
     if (fd >= 0)
         hold_ = std::make_unique<Hold>(Hold{fd});
 }
@@ -40,7 +43,19 @@ StayAwake::~StayAwake() {
         ::close(hold_->fd);
 }
 
-int InhibitSleep(QDBusConnection bus, const std::string& why) {
+int InhibitSleep(const std::string& why, const std::string& busAddress) {
+    QDBusConnection bus = busAddress.empty()
+                              ? QDBusConnection::systemBus()
+                              : QDBusConnection::connectToBus(QString::fromStdString(busAddress),
+                                                              QString::fromLatin1(kConnection));
+    // A bus of its own is left again once asked; the lock is a descriptor of its own.
+    struct Leave {
+        bool own;
+        ~Leave() {
+            if (own)
+                QDBusConnection::disconnectFromBus(QString::fromLatin1(kConnection));
+        }
+    } leave{!busAddress.empty()};
     if (!bus.isConnected()) {
         std::fprintf(stderr, "Kestrova: the machine is not kept awake: there is no system bus\n");
         return -1;
