@@ -46,8 +46,7 @@ std::string RunningCaption(Stage stage, std::chrono::seconds elapsed) {
 std::string ProgressCaption(Stage stage, double stageDone,
                             std::optional<std::chrono::seconds> left) {
     // Rounded down, but not below what the share means: 0.29 is 29 %, whatever its binary form.
-    const int percent =
-        static_cast<int>(std::floor(std::clamp(stageDone, 0.0, 1.0) * 100 + 1e-9));
+    const int percent = static_cast<int>(std::floor(std::clamp(stageDone, 0.0, 1.0) * 100 + 1e-9));
     std::string text = std::string(StageName(stage)) + " " + std::to_string(percent) + " %";
     if (left)
         text += " \u2013 " + ElapsedText(*left) + " left";

@@ -33,8 +33,7 @@ bool IsName(std::string_view name) {
 
 bool IsVideoFrame(std::string_view name) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return digit(name[0]) && digit(name[1]) && name[2] == 'd' &&
-           (name[3] == 'c' || name[3] == 'b');
+    return digit(name[0]) && digit(name[1]) && name[2] == 'd' && (name[3] == 'c' || name[3] == 'b');
 }
 
 uint64_t Padded(uint32_t size) {
@@ -52,9 +51,8 @@ void AviFrames::UpdateFromFile(const std::string& path) {
     const platform::GrowingFile file(path);
     const std::optional<uint64_t> size = file.Size();
     if (size)
-        Update(*size, [&file](uint64_t offset, size_t length) {
-            return file.ReadAt(offset, length);
-        });
+        Update(*size,
+               [&file](uint64_t offset, size_t length) { return file.ReadAt(offset, length); });
 }
 
 // One chunk or list header further; false where the walk has to wait or cannot go on.

@@ -2,8 +2,8 @@
 
 #include "pipeline/command_lines.h"
 #include "pipeline/configuration_patch.h"
-#include "pipeline/job_preparation.h"
 #include "pipeline/job_list_state.h"
+#include "pipeline/job_preparation.h"
 #include "pipeline/job_text.h"
 #include "pipeline/script_text.h"
 #include "pipeline/stage_verdicts.h"
@@ -51,7 +51,8 @@ std::optional<int64_t> FramesToMake(const IndexFile& index, const std::string& s
 
 // Which tool stages the switches let run now.
 StagesThatRun StagesRunning(const JobSettings& job) {
-    return {StageRuns(job.Simulate, job.RunDemultiplexing), StageRuns(job.Simulate, job.RunReindexing),
+    return {StageRuns(job.Simulate, job.RunDemultiplexing),
+            StageRuns(job.Simulate, job.RunReindexing),
             StageRuns(job.Simulate, job.RunCompression)};
 }
 
@@ -218,6 +219,7 @@ void Conversion::Steps(Report& report) {
                 const std::vector<std::string> videos = {inWorkFolder + "ProjectXOut.m2v",
                                                          inWorkFolder + "ProjectXOut.mpv"};
                 std::vector<uint64_t> sizes;
+                sizes.reserve(vobFiles.size());
                 for (const std::string& name : vobFiles)
                     sizes.push_back(platform::GrowingFileSize(vobFolder + name).value_or(0));
                 DemultiplexingWatch watch(sizes, videos);
@@ -225,7 +227,7 @@ void Conversion::Steps(Report& report) {
                                     [&](std::string_view piece) { watch.Output(piece); },
                                     [&] { return watch.Done(); }};
                 runTool(projectXCommand, "Java", videos, running, [&](bool made) {
-                    const std::string verdict = DemultiplexingVerdict(
+                    std::string verdict = DemultiplexingVerdict(
                         {running.exitCode, running.heard ? &watch.Said() : nullptr});
                     if (!verdict.empty() || made)
                         return verdict;
@@ -247,9 +249,9 @@ void Conversion::Steps(Report& report) {
             proc([&] {
                 const std::string index = inWorkFolder + "DGIndexOut.d2v";
                 const std::string video =
-                    inWorkFolder +
-                    (platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv") ? "ProjectXOut.mpv"
-                                                                               : "ProjectXOut.m2v");
+                    inWorkFolder + (platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv")
+                                        ? "ProjectXOut.mpv"
+                                        : "ProjectXOut.m2v");
                 IndexingWatch watch(index, video);
                 RunningTool running{Stage::Indexing,
                                     [&](std::string_view piece) { watch.Output(piece); },
@@ -336,8 +338,8 @@ void Conversion::Steps(Report& report) {
                             if (!made && !told)
                                 return "no " + avi + " after compression";
                             const AviFrames& frames = watch.Frames();
-                            return CompressionVerdict(jobList, {avi, frames.Frames(), frames.Rate()},
-                                                      title);
+                            return CompressionVerdict(jobList,
+                                                      {avi, frames.Frames(), frames.Rate()}, title);
                         });
             });
         if (stopping_)

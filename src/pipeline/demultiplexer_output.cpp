@@ -15,7 +15,7 @@ bool Begins(std::string_view segment, std::string_view what) {
 
 } // namespace
 
-DemultiplexerOutput::DemultiplexerOutput(std::vector<uint64_t> vobSizes) {
+DemultiplexerOutput::DemultiplexerOutput(const std::vector<uint64_t>& vobSizes) {
     // Files of unknown size count as equal, so that the per cents still rise file by file.
     uint64_t total = 0;
     for (uint64_t size : vobSizes)

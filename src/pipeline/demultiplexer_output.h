@@ -22,7 +22,7 @@ public:
     static constexpr double kAudioCheckShare = 0.05;
 
     // vobSizes: the byte sizes of the VOB files in the order the command line names them.
-    explicit DemultiplexerOutput(std::vector<uint64_t> vobSizes);
+    explicit DemultiplexerOutput(const std::vector<uint64_t>& vobSizes);
 
     void Feed(std::string_view piece);
 

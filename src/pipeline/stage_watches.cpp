@@ -23,7 +23,7 @@ std::optional<double> Share(uint64_t part, uint64_t whole) {
 
 } // namespace
 
-DemultiplexingWatch::DemultiplexingWatch(std::vector<uint64_t> vobSizes,
+DemultiplexingWatch::DemultiplexingWatch(const std::vector<uint64_t>& vobSizes,
                                          std::vector<std::string> videoFiles)
     : said_(vobSizes), videoFiles_(std::move(videoFiles)) {
     for (uint64_t size : vobSizes)

@@ -21,7 +21,7 @@ class DemultiplexingWatch {
 public:
     static constexpr double kVideoShareOfVob = 0.9;
 
-    DemultiplexingWatch(std::vector<uint64_t> vobSizes, std::vector<std::string> videoFiles);
+    DemultiplexingWatch(const std::vector<uint64_t>& vobSizes, std::vector<std::string> videoFiles);
 
     void Output(std::string_view piece) { said_.Feed(piece); }
     [[nodiscard]] std::optional<double> Done() const;

@@ -11,7 +11,7 @@ constexpr const char* kPath = "/com/canonical/unity/launcherentry/kestrova";
 
 } // namespace
 
-void ShowLauncherProgress(QDBusConnection bus, const form::TaskbarProgress& progress) {
+void ShowLauncherProgress(const QDBusConnection& bus, const form::TaskbarProgress& progress) {
     if (!bus.isConnected())
         return;
     QDBusMessage update = QDBusMessage::createSignal(

@@ -10,6 +10,6 @@ namespace kestrova::ui {
 // KDE Plasma and GNOME show a progress bar on it from the Update signal of
 // com.canonical.Unity.LauncherEntry on the session bus. Nothing is sent where bus is not
 // connected (no session bus), and nothing is reported.
-void ShowLauncherProgress(QDBusConnection bus, const form::TaskbarProgress& progress);
+void ShowLauncherProgress(const QDBusConnection& bus, const form::TaskbarProgress& progress);
 
 } // namespace kestrova::ui

@@ -13,8 +13,7 @@ namespace kestrova::testing {
 // temporary folder, so that no test reaches the machine's own buses. Ended with the object.
 class PrivateBus {
 public:
-    explicit PrivateBus(const std::filesystem::path& folder)
-        : socket_((folder / "bus").string()) {
+    explicit PrivateBus(const std::filesystem::path& folder) : socket_((folder / "bus").string()) {
         const std::string configuration = (folder / "bus.conf").string();
         std::ofstream(configuration, std::ios::trunc)
             << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""

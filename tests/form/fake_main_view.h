@@ -55,8 +55,7 @@ struct FakeEndCountdown {
 
 class FakeEndCountdownView : public form::EndCountdownView {
 public:
-    FakeEndCountdownView(form::EndCountdown& countdown, FakeEndCountdown& shows)
-        : shows_(shows) {
+    FakeEndCountdownView(form::EndCountdown& countdown, FakeEndCountdown& shows) : shows_(shows) {
         shows_.countdown = &countdown;
     }
     ~FakeEndCountdownView() override { shows_.countdown = nullptr; }

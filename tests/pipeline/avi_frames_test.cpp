@@ -155,9 +155,8 @@ TEST(AviFrames, CountsOnlyTheFramesWhollyWrittenAtEveryLength) {
     ASSERT_EQ(avi.Frames(), 5);
     for (uint64_t length = 0; length <= avi.Size(); ++length) {
         AviFrames frames;
-        frames.Update(length, [&](uint64_t offset, size_t count) {
-            return avi.Read(offset, count, length);
-        });
+        frames.Update(
+            length, [&](uint64_t offset, size_t count) { return avi.Read(offset, count, length); });
         ASSERT_EQ(frames.Frames(), avi.FramesWithin(length)) << "cut at " << length;
     }
 }
@@ -166,9 +165,8 @@ TEST(AviFrames, GoesOnFromWhereItStoppedAsTheFileGrows) {
     const AviLayout avi = TypicalAvi();
     AviFrames frames;
     for (uint64_t length = 0; length <= avi.Size(); length += 5) {
-        frames.Update(length, [&](uint64_t offset, size_t count) {
-            return avi.Read(offset, count, length);
-        });
+        frames.Update(
+            length, [&](uint64_t offset, size_t count) { return avi.Read(offset, count, length); });
         ASSERT_EQ(frames.Frames(), avi.FramesWithin(length)) << "grown to " << length;
     }
     EXPECT_EQ(frames.Rate(), (FrameRate{25, 1}));
@@ -209,9 +207,9 @@ AviLayout AviPastFourGigabytes() {
 TEST(AviFrames, CountsThePartsPastOneAndFourGigabytes) {
     const AviLayout avi = AviPastFourGigabytes();
     ASSERT_GT(avi.Size(), uint64_t{5} << 30);
-    const std::vector<uint64_t> lengths = {
-        uint64_t{1} << 30, (uint64_t{1} << 30) + 100, uint64_t{3} << 30, uint64_t{9} << 29,
-        avi.Size() - 1, avi.Size()};
+    const std::vector<uint64_t> lengths = {uint64_t{1} << 30, (uint64_t{1} << 30) + 100,
+                                           uint64_t{3} << 30, uint64_t{9} << 29,
+                                           avi.Size() - 1,    avi.Size()};
     AviFrames growing;
     for (uint64_t length : lengths) {
         const auto read = [&](uint64_t offset, size_t count) {
@@ -249,8 +247,7 @@ bool Ran(const std::string& cmdline) {
     if (!process.Start(cmdline))
         return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (process.Poll() == platform::kWaitRunning &&
-           std::chrono::steady_clock::now() < deadline)
+    while (process.Poll() == platform::kWaitRunning && std::chrono::steady_clock::now() < deadline)
         platform::Pause(20);
     process.Release();
     return true;
@@ -294,8 +291,9 @@ TEST(AviFrames, CountsAnAviThatFfmpegWroteCutAtManyLengths) {
     AviFrames growing;
     for (uint64_t length : lengths) {
         const auto read = [&](uint64_t offset, size_t count) {
-            return offset < length ? bytes.substr(offset, std::min<uint64_t>(count, length - offset))
-                                   : std::string();
+            return offset < length
+                       ? bytes.substr(offset, std::min<uint64_t>(count, length - offset))
+                       : std::string();
         };
         AviFrames once;
         once.Update(length, read);

@@ -41,14 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
     States, JobListStateTest,
     ::testing::Values(
         StateCase{"as written", "// $state 0\r\n", 0, ""},
-        StateCase{"running", "// $state 1\r\n", 1, ""},
-        StateCase{"done", "// $state 2\r\n", 2, ""},
+        StateCase{"running", "// $state 1\r\n", 1, ""}, StateCase{"done", "// $state 2\r\n", 2, ""},
         StateCase{"aborted", "// $state 4\r\n", 4, ""},
         StateCase{"failed, with its error",
                   "// $state 5\r\n// $error \"Avisynth open failure:\\nScript error: there is no "
                   "function named \\\"MPEG2Source\\\"\"\r\n",
-                  5, "Avisynth open failure:\nScript error: there is no function named "
-                     "\"MPEG2Source\""},
+                  5,
+                  "Avisynth open failure:\nScript error: there is no function named "
+                  "\"MPEG2Source\""},
         StateCase{"failed, escapes", "// $state 5\r\n// $error \"C:\\\\OUT\\\\x\\x21\\t\"\r\n", 5,
                   "C:\\OUT\\x!\t"},
         StateCase{"failed, without an error", "// $state 5\r\n", 5, ""},

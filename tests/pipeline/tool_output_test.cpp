@@ -53,15 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         DemultiplexerCase{"no per cent yet", "Starting Collection Process...\n", std::nullopt},
         DemultiplexerCase{"first file half way", "\r10 %\r50 %", kFilesShare * 0.5 / 8},
         DemultiplexerCase{"first file done", "\r10 %\r50 %\r100 %", kFilesShare * 1 / 8},
-        DemultiplexerCase{"second file begins where the first ended",
-                          "\r50 %\r100 %\r25 %", kFilesShare * 0.25 * 4 / 8},
+        DemultiplexerCase{"second file begins where the first ended", "\r50 %\r100 %\r25 %",
+                          kFilesShare * 0.25 * 4 / 8},
         DemultiplexerCase{"second file", "\r100 %\r25 %\r60 %", kFilesShare * 0.6 * 4 / 8},
         DemultiplexerCase{"third file", "\r100 %\r25 %\r100 %\r50 %\r75 %", kFilesShare * 0.75},
         DemultiplexerCase{"the next message glued to the per cent",
                           "\r2 %-> video basics: 720*576 @ 25fps\n-> starting export\n\r3 %",
                           kFilesShare * 0.03 / 8},
-        DemultiplexerCase{"a per cent not after a carriage return is none",
-                          "50 % of something\n", std::nullopt},
+        DemultiplexerCase{"a per cent not after a carriage return is none", "50 % of something\n",
+                          std::nullopt},
         DemultiplexerCase{"a per cent still arriving", "\r10 %\r5", kFilesShare * 0.1 / 8},
         DemultiplexerCase{"the audio check after the files",
                           "\r100 %\r25 %\r100 %\r50 %\r100 %\n++> Mpg Audio:\n"
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "\r100 %\r101 %audio frames: 1140 @ 00:00:27.360 done...\n",
                           1.0},
         DemultiplexerCase{"done after the bell",
-                          "\r100 %\n\x07" "done...    1 collection(s) processed  @ 00:00:00.340\n \n",
+                          "\r100 %\n\x07"
+                          "done...    1 collection(s) processed  @ 00:00:00.340\n \n",
                           kFilesShare / 8, true},
         DemultiplexerCase{"done as the last text, without a line end", "\r100 %\ndone...",
                           kFilesShare / 8, true},
@@ -96,8 +97,7 @@ TEST(DemultiplexerOutput, NeverGoesBackAndFilesOfUnknownSizeCountAlike) {
 // The demultiplexer's own output over two VOB files of 2992128 and 1189888 bytes: the
 // second file's per cents start at 72, the audio check follows, then "done...".
 TEST(DemultiplexerOutput, FollowsARealRunFromStartToEnd) {
-    const std::string text =
-        testing::ReadBytes(KESTROVA_TOOL_OUTPUT_DIR "/projectx_two_files.txt");
+    const std::string text = testing::ReadBytes(KESTROVA_TOOL_OUTPUT_DIR "/projectx_two_files.txt");
     ASSERT_FALSE(text.empty());
     const size_t audioCheck = text.find("check & synchronize");
     ASSERT_NE(audioCheck, std::string::npos);

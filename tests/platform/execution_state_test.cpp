@@ -24,8 +24,8 @@ TEST(ExecutionStateHold, AsksForTheSystemNotTheDisplayAndClearsItAtTheEnd) {
         EXPECT_TRUE(hold.Held());
         EXPECT_EQ(asked, (std::vector<EXECUTION_STATE>{ES_CONTINUOUS | ES_SYSTEM_REQUIRED}));
     }
-    EXPECT_EQ(asked, (std::vector<EXECUTION_STATE>{ES_CONTINUOUS | ES_SYSTEM_REQUIRED,
-                                                    ES_CONTINUOUS}));
+    EXPECT_EQ(asked,
+              (std::vector<EXECUTION_STATE>{ES_CONTINUOUS | ES_SYSTEM_REQUIRED, ES_CONTINUOUS}));
 }
 
 TEST(ExecutionStateHold, ARefusedRequestIsNotCleared) {

@@ -91,8 +91,8 @@ TEST_F(StayAwakeTest, TheLockIsAskedForSleepAndIdleAndHeldUntilClosed) {
     ASSERT_TRUE(loginSide.registerVirtualObject("/org/freedesktop/login1", &login));
     const int lock = InhibitSleep("Converting My Movie", bus.Address());
     ASSERT_GE(lock, 0);
-    EXPECT_EQ(login.Asked(), (QList<QVariant>{"sleep:idle", "Kestrova", "Converting My Movie",
-                                              "block"}));
+    EXPECT_EQ(login.Asked(),
+              (QList<QVariant>{"sleep:idle", "Kestrova", "Converting My Movie", "block"}));
     EXPECT_TRUE(login.Held());
     ::close(lock);
     EXPECT_FALSE(login.Held()) << "released once closed";

@@ -66,10 +66,9 @@ int main(int argc, char** argv) {
     std::string video;
     if (!kestrova::standin::ReadWhole(Utf8Path(input), video))
         tool.Refuse("cannot read " + input);
-    kestrova::standin::WriteIndexing(Utf8Path(output + ".d2v"), input,
-                                     std::atoll(tool.Value("pictures", "100").c_str()),
-                                     tool.Value("finished", "yes") != "no",
-                                     tool.Value("progress", "bracketed"),
-                                     std::atof(tool.Value("seconds", "0").c_str()));
+    kestrova::standin::WriteIndexing(
+        Utf8Path(output + ".d2v"), input, std::atoll(tool.Value("pictures", "100").c_str()),
+        tool.Value("finished", "yes") != "no", tool.Value("progress", "bracketed"),
+        std::atof(tool.Value("seconds", "0").c_str()));
     return 0;
 }

@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     std::string names;
     for (size_t i = fixed.size(); i < args.size(); ++i)
         names += args[i] + '\n';
-    kestrova::standin::PrintDemultiplexing({args.begin() + static_cast<long>(fixed.size()), args.end()},
-                                           std::atof(tool.Value("seconds", "0").c_str()));
+    kestrova::standin::PrintDemultiplexing(
+        {args.begin() + static_cast<long>(fixed.size()), args.end()},
+        std::atof(tool.Value("seconds", "0").c_str()));
     const std::string video = tool.Value("video", "m2v");
     if (video != "m2v" && video != "mpv")
         tool.Refuse("unknown video kind " + video);

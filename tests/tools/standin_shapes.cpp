@@ -61,10 +61,13 @@ void PrintDemultiplexing(const std::vector<std::string>& vobFiles, double second
               std::to_string(sizes[k]) + " bytes)\n-> Filetype is MPEG-2 PS/SS (PES Container)\n");
         const uint64_t upToEnd = before + sizes[k];
         for (int step = 0; step <= steps; ++step) {
-            const double read = static_cast<double>(before) + static_cast<double>(sizes[k]) * step / steps;
-            Print("\r" + std::to_string(static_cast<int>(read * 100 / static_cast<double>(upToEnd))) +
+            const double read =
+                static_cast<double>(before) + static_cast<double>(sizes[k]) * step / steps;
+            Print("\r" +
+                  std::to_string(static_cast<int>(read * 100 / static_cast<double>(upToEnd))) +
                   " %" + (step == 1 ? "-> video basics: 720*576 @ 25fps\n" : ""));
-            Sleep(seconds * 0.9 * static_cast<double>(sizes[k]) / static_cast<double>(total) / steps);
+            Sleep(seconds * 0.9 * static_cast<double>(sizes[k]) / static_cast<double>(total) /
+                  steps);
         }
         before = upToEnd;
     }
@@ -76,7 +79,8 @@ void PrintDemultiplexing(const std::vector<std::string>& vobFiles, double second
         Sleep(seconds * 0.1 / 10);
     }
     Print("\r101 %audio frames: wri-pre-skip-ins-add 1140-0-0-0-0 @ 00:00:27.360 done...\n"
-          "\nsummary of created media files:\n\x07" "done...    1 collection(s) processed  @ "
+          "\nsummary of created media files:\n\x07"
+          "done...    1 collection(s) processed  @ "
           "00:00:00.340\n \n");
 }
 
@@ -89,7 +93,8 @@ void PrintNothingToProcess() {
 void WriteIndexing(const std::filesystem::path& path, const std::string& input, int64_t pictures,
                    bool finished, const std::string& form, double seconds) {
     std::ofstream index(path, std::ios::binary | std::ios::trunc);
-    index << "DGIndexProjectFile16\r\n1\r\n" << input
+    index << "DGIndexProjectFile16\r\n1\r\n"
+          << input
           << "\r\n\r\nStream_Type=0\r\nMPEG_Type=2\r\niDCT_Algorithm=6\r\nYUVRGB_Scale=1\r\n"
              "Luminance_Filter=0,0\r\nClipping=0,0,0,0\r\nAspect_Ratio=4:3\r\n"
              "Picture_Size=720x576\r\nField_Operation=0\r\nFrame_Rate=25000 (25/1)\r\n"
@@ -169,8 +174,7 @@ std::string WithJobState(const std::string& jobs, int state, const std::string& 
     return jobs.substr(0, at) + lines + jobs.substr(at + old.size());
 }
 
-void WriteAvi(const std::filesystem::path& path, int64_t frames, const Clip& clip,
-              double seconds) {
+void WriteAvi(const std::filesystem::path& path, int64_t frames, const Clip& clip, double seconds) {
     std::string stream(56, '\0');
     stream.replace(0, 4, "vids");
     stream.replace(20, 4, Le32(static_cast<uint32_t>(clip.rateDenominator)));
@@ -180,8 +184,9 @@ void WriteAvi(const std::filesystem::path& path, int64_t frames, const Clip& cli
                              Le32(static_cast<uint32_t>(strl.size())) + strl;
     std::ofstream avi(path, std::ios::binary | std::ios::trunc);
     // The sizes of the file and of its frame list are only known at the end.
-    avi << "RIFF" << Le32(0) << "AVI " << "LIST" << Le32(static_cast<uint32_t>(hdrl.size()))
-        << hdrl << "LIST" << Le32(0) << "movi";
+    avi << "RIFF" << Le32(0) << "AVI "
+        << "LIST" << Le32(static_cast<uint32_t>(hdrl.size())) << hdrl << "LIST" << Le32(0)
+        << "movi";
     avi.flush();
     const std::streamoff movi = avi.tellp() - std::streamoff{8};
     for (int64_t frame = 0; frame < frames; ++frame) {

@@ -38,7 +38,6 @@ int64_t FramesAfterCut(const std::string& jobs, const Clip& clip);
 std::string WithJobState(const std::string& jobs, int state, const std::string& error);
 // Writes an AVI file of that many frames at the clip's rate, adding frame after frame over
 // the seconds given, as a compressor does.
-void WriteAvi(const std::filesystem::path& path, int64_t frames, const Clip& clip,
-              double seconds);
+void WriteAvi(const std::filesystem::path& path, int64_t frames, const Clip& clip, double seconds);
 
 } // namespace kestrova::standin

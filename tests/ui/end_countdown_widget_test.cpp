@@ -28,8 +28,7 @@ protected:
     std::vector<EndAction> carriedOut;
     std::vector<std::string> cancelled;
     EndCountdownWidget* window = nullptr;
-    form::EndCountdown countdown{EndAction::Suspend,
-                                 [this] { return now; },
+    form::EndCountdown countdown{EndAction::Suspend, [this] { return now; },
                                  [this](EndAction action) { carriedOut.push_back(action); },
                                  [this](const std::string& what) { cancelled.push_back(what); },
                                  [this](form::EndCountdown& owner) {

@@ -12,10 +12,9 @@ struct GrowingFile::Handle {
 
 GrowingFile::GrowingFile(const std::string& path) {
     // Shared for writing and deleting: the tool that writes the file keeps it open meanwhile.
-    const HANDLE file =
-        ::CreateFileW(win32::Wide(path).c_str(), GENERIC_READ,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(win32::Wide(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
     if (::GetFileType(file) != FILE_TYPE_DISK) {
@@ -45,8 +44,8 @@ std::string GrowingFile::ReadAt(uint64_t offset, size_t length) const {
         const uint64_t from = offset + filled;
         at.Offset = static_cast<DWORD>(from & 0xFFFFFFFFu);
         at.OffsetHigh = static_cast<DWORD>(from >> 32);
-        const DWORD wanted = static_cast<DWORD>(length - filled < (1u << 30) ? length - filled
-                                                                              : (1u << 30));
+        const DWORD wanted =
+            static_cast<DWORD>(length - filled < (1u << 30) ? length - filled : (1u << 30));
         DWORD got = 0;
         if (!::ReadFile(handle_->file, bytes.data() + filled, wanted, &got, &at) || got == 0)
             break;

@@ -48,9 +48,10 @@ EndCountdownWindow::EndCountdownWindow(form::EndCountdown& countdown) : countdow
     RegisterWindowClass();
     owner_ = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
-    window_ = ::CreateWindowExW(kExtendedStyle, kClassName, Wide(form::kEndCountdownCaption).c_str(),
-                                kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                owner_, nullptr, ::GetModuleHandleW(nullptr), this);
+    window_ =
+        ::CreateWindowExW(kExtendedStyle, kClassName, Wide(form::kEndCountdownCaption).c_str(),
+                          kStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          owner_, nullptr, ::GetModuleHandleW(nullptr), this);
     // A constructor that fails runs no destructor: the windows made so far, which point at
     // this object, go with it.
     try {

@@ -39,8 +39,9 @@ bool TaskbarButton::Show(HWND window, const form::TaskbarProgress& progress) {
     }
     const TaskbarCall call = TaskbarCallFor(progress);
     // The value first: a state set before it would show the old value for a moment.
-    const bool valued = call.state == TBPF_NOPROGRESS ||
-                        SUCCEEDED(taskbar_->SetProgressValue(window, call.completed, kTaskbarSteps));
+    const bool valued =
+        call.state == TBPF_NOPROGRESS ||
+        SUCCEEDED(taskbar_->SetProgressValue(window, call.completed, kTaskbarSteps));
     return SUCCEEDED(taskbar_->SetProgressState(window, call.state)) && valued;
 }
 

@@ -15,8 +15,8 @@ namespace kestrova::ui::win32 {
 namespace {
 
 using namespace std::chrono_literals;
-using ::testing::ElementsAre;
 using testing::ClientSizeOf;
+using ::testing::ElementsAre;
 
 // The countdown in its Win32 window, on a clock of the test's own.
 class EndCountdownWindowTest : public ::testing::Test {
@@ -45,8 +45,7 @@ protected:
     std::vector<EndAction> carriedOut;
     std::vector<std::string> cancelled;
     EndCountdownWindow* window = nullptr;
-    form::EndCountdown countdown{EndAction::Hibernate,
-                                 [this] { return now; },
+    form::EndCountdown countdown{EndAction::Hibernate, [this] { return now; },
                                  [this](EndAction action) { carriedOut.push_back(action); },
                                  [this](const std::string& what) { cancelled.push_back(what); },
                                  [this](form::EndCountdown& owner) {

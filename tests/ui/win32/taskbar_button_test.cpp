@@ -15,12 +15,11 @@ TEST(TaskbarButton, TellsTheTaskbarTheStateAndTheShareInThousandths) {
         TBPFLAG state;
         ULONGLONG completed;
     };
-    for (const Case& c : {Case{{State::None, 0.5}, TBPF_NOPROGRESS, 0},
-                          Case{{State::Normal, 0}, TBPF_NORMAL, 0},
-                          Case{{State::Normal, 0.4321}, TBPF_NORMAL, 432},
-                          Case{{State::Normal, 1.5}, TBPF_NORMAL, kTaskbarSteps},
-                          Case{{State::Failed, 0.25}, TBPF_ERROR, 250},
-                          Case{{State::Failed, -1}, TBPF_ERROR, 0}}) {
+    for (const Case& c :
+         {Case{{State::None, 0.5}, TBPF_NOPROGRESS, 0}, Case{{State::Normal, 0}, TBPF_NORMAL, 0},
+          Case{{State::Normal, 0.4321}, TBPF_NORMAL, 432},
+          Case{{State::Normal, 1.5}, TBPF_NORMAL, kTaskbarSteps},
+          Case{{State::Failed, 0.25}, TBPF_ERROR, 250}, Case{{State::Failed, -1}, TBPF_ERROR, 0}}) {
         const TaskbarCall call = TaskbarCallFor(c.progress);
         EXPECT_EQ(call.state, c.state) << c.progress.done;
         EXPECT_EQ(call.completed, c.completed) << c.progress.done;
@@ -30,8 +29,8 @@ TEST(TaskbarButton, TellsTheTaskbarTheStateAndTheShareInThousandths) {
 // The shell's taskbar object takes every state for a real window.
 TEST(TaskbarButton, TheSystemTakesTheProgressOfAWindow) {
     const testing::ComApartment apartment;
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"Kestrova", WS_OVERLAPPEDWINDOW, 0, 0, 200,
-                                    100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"Kestrova", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                    nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     {
         TaskbarButton button;
@@ -41,7 +40,6 @@ TEST(TaskbarButton, TheSystemTakesTheProgressOfAWindow) {
     }
     ::DestroyWindow(window);
 }
-
 
 } // namespace
 } // namespace kestrova::ui::win32
