@@ -85,6 +85,7 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                      [this](kestrova::EndAction action) { CountDownTo(action); },
                      [this](Stage stage) { caption_.StageBegins(stage); },
                      [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+                     [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); },
                      [this](const RunProgress& progress) { caption_.Progress(progress); },
                      services_.StayAwake}),
       vobFolder_(std::make_unique<VobFolder>(view)) {

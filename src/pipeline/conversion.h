@@ -23,6 +23,9 @@ struct ConversionServices {
     // the outcome is shown while the machine sleeps). Either may be left empty.
     std::function<void(Stage)> StageBegins;
     std::function<void(const RunOutcome&)> RunEnded;
+    // Spends a short wait of the run's own (for Wine's answer when a Windows tool runs under
+    // it), handling the window's events meanwhile; a plain pause when left empty.
+    std::function<void(int32_t milliseconds)> Pause;
     // Told at each cycle of the wait for a tool how far the run is. May be left empty.
     std::function<void(const RunProgress&)> Progress = nullptr;
     // Keeps the machine from going to sleep by itself for as long as what it returns is kept,

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ public:
         if (message.member() != QLatin1String("Inhibit"))
             return false;
         int ends[2];
-        if (::pipe(ends) != 0)
+        if (::pipe2(ends, O_CLOEXEC) != 0)
             return false;
         {
             const std::lock_guard lock(mutex_);
@@ -52,10 +53,11 @@ public:
         const std::lock_guard lock(mutex_);
         return asked_;
     }
-    // True while some copy of the lock is still open.
-    bool Held() const {
+    // True while some copy of the lock is still open after that many milliseconds; the
+    // buses let go of the copies they passed on in their own time.
+    bool HeldFor(int milliseconds) const {
         pollfd end{kept_, POLLIN, 0};
-        return ::poll(&end, 1, 0) == 0;
+        return ::poll(&end, 1, milliseconds) == 0;
     }
 
 private:
@@ -93,9 +95,9 @@ TEST_F(StayAwakeTest, TheLockIsAskedForSleepAndIdleAndHeldUntilClosed) {
     ASSERT_GE(lock, 0);
     EXPECT_EQ(login.Asked(),
               (QList<QVariant>{"sleep:idle", "Kestrova", "Converting My Movie", "block"}));
-    EXPECT_TRUE(login.Held());
+    EXPECT_TRUE(login.HeldFor(200));
     ::close(lock);
-    EXPECT_FALSE(login.Held()) << "released once closed";
+    EXPECT_FALSE(login.HeldFor(10000)) << "released once closed";
 
     loginSide.unregisterObject("/org/freedesktop/login1");
     QDBusConnection::disconnectFromBus("logind");

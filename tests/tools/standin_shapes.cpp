@@ -90,8 +90,9 @@ void PrintNothingToProcess() {
           "done...    1 collection(s) processed  @ 00:00:00.030\n \n");
 }
 
-void WriteIndexing(const std::filesystem::path& path, const std::string& input, int64_t pictures,
-                   bool finished, const std::string& form, double seconds) {
+void WriteIndexing(const std::filesystem::path& path, const std::string& input,
+                   const std::string& videoFile, int64_t pictures, bool finished,
+                   const std::string& form, double seconds) {
     std::ofstream index(path, std::ios::binary | std::ios::trunc);
     index << "DGIndexProjectFile16\r\n1\r\n"
           << input
@@ -100,7 +101,7 @@ void WriteIndexing(const std::filesystem::path& path, const std::string& input, 
              "Picture_Size=720x576\r\nField_Operation=0\r\nFrame_Rate=25000 (25/1)\r\n"
              "Location=0,0,0,0\r\n\r\n";
     index.flush();
-    const uint64_t video = std::max<uint64_t>(SizeOf(input), 1);
+    const uint64_t video = std::max<uint64_t>(SizeOf(videoFile), 1);
     const int64_t lines = std::max<int64_t>((pictures + 11) / 12, 1);
     for (int64_t picture = 0; picture < pictures; picture += 12) {
         const int64_t next = std::min<int64_t>(picture + 12, pictures);

@@ -16,12 +16,13 @@ void PrintDemultiplexing(const std::vector<std::string>& vobFiles, double second
 // Its output when it has nothing to process.
 void PrintNothingToProcess();
 
-// Writes the index file of that many PAL pictures of the video stream at input, line after
-// line over the seconds given, with or without its last line, and prints the indexer's per
-// cents meanwhile in one of its forms: "bracketed" (its maintained line), "bare" (the
-// original) or "none" (older versions).
-void WriteIndexing(const std::filesystem::path& path, const std::string& input, int64_t pictures,
-                   bool finished, const std::string& form, double seconds);
+// Writes the index file of that many PAL pictures of the video stream named input (at
+// videoFile), line after line over the seconds given, with or without its last line, and
+// prints the indexer's per cents meanwhile in one of its forms: "bracketed" (its maintained
+// line), "bare" (the original) or "none" (older versions).
+void WriteIndexing(const std::filesystem::path& path, const std::string& input,
+                   const std::string& videoFile, int64_t pictures, bool finished,
+                   const std::string& form, double seconds);
 
 // The frames and frame rate that the index file named in a script serves, as the frame
 // server would; false when the script names none that can be read.

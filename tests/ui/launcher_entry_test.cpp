@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QTest>
 #include <QVariantMap>
 
@@ -42,6 +43,8 @@ TEST(LauncherEntry, TheDockHearsTheRunsShareUnderTheDesktopFilesName) {
     Dock dock;
     ASSERT_TRUE(dockSide.connect(QString(), QString(), "com.canonical.Unity.LauncherEntry",
                                  "Update", &dock, SLOT(Update(QString, QVariantMap))));
+    // A call answered after the dock's match rule: the bus has it from then on.
+    ASSERT_TRUE(dockSide.interface()->isServiceRegistered("org.freedesktop.DBus").value());
 
     ShowLauncherProgress(ourSide, {State::Normal, 0.25});
     ShowLauncherProgress(ourSide, {State::Failed, 0.5});
