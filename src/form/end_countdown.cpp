@@ -10,7 +10,7 @@ namespace {
 constexpr ControlDesign kEndCountdownDesign[] = {
     {"lblCountdown", Design::Label, "", nullptr, 240, 240, 3120, 285, 2},
     {"cmdNow", Design::Button, "", nullptr, 240, 780, 1575, 375, 0},
-    {"cmdCancel", Design::Button, "Cancel", nullptr, 1935, 780, 1425, 375, 1},
+    {"cmdCancel", Design::Button, "Cancel", nullptr, 1935, 780, 1425, 375, 1, "", false, false, true},
 };
 // clang-format on
 

@@ -37,6 +37,7 @@ class RunCaption {
 public:
     RunCaption(MainView& view, SteadyClock now);
 
+    // Shows the stage once, with the time since the run's first stage began (0 for that one).
     void StageBegins(Stage stage);
     // While a tool runs: how far the run has come.
     void Progress(const RunProgress& progress);

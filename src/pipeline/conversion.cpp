@@ -2,9 +2,10 @@
 
 #include "pipeline/command_lines.h"
 #include "pipeline/configuration_patch.h"
-#include "pipeline/job_list_state.h"
 #include "pipeline/job_preparation.h"
+#include "pipeline/job_list_state.h"
 #include "pipeline/job_text.h"
+#include "pipeline/run_report.h"
 #include "pipeline/script_text.h"
 #include "pipeline/stage_verdicts.h"
 #include "pipeline/stage_watches.h"
@@ -12,14 +13,13 @@
 #include "pipeline/tool_view.h"
 #include "platform/file_system.h"
 #include "platform/growing_file.h"
-#include "platform/whole_file.h"
 #include "platform/process.h"
+#include "platform/whole_file.h"
 #include "services/text_file.h"
 #include "support/module_names.h"
 #include "support/number_text.h"
 #include "support/procedure.h"
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -28,7 +28,6 @@
 
 namespace kestrova {
 namespace {
-constexpr int32_t kNoTimeLimit = -1;
 
 // A file the tools wrote, as it stands; the empty text when it is not there.
 std::string WrittenText(const std::string& path) {
@@ -54,8 +53,7 @@ std::optional<int64_t> FramesToMake(const IndexFile& index, const std::string& s
 // Which tool stages the switches let run now.
 StagesThatRun StagesRunning(const JobSettings& job) {
     return {StageRuns(job.Simulate, job.RunDemultiplexing),
-            StageRuns(job.Simulate, job.RunReindexing),
-            StageRuns(job.Simulate, job.RunCompression)};
+            StageRuns(job.Simulate, job.RunReindexing), StageRuns(job.Simulate, job.RunCompression)};
 }
 
 } // namespace
@@ -70,46 +68,6 @@ struct Conversion::RunningTool {
     std::optional<int> exitCode = std::nullopt;
 };
 
-// What a run has seen that its outcome tells.
-class Conversion::Report {
-public:
-    // Simulation as a stage's switch was read.
-    void StageChecked(CheckValue simulate) {
-        checkedAny_ = true;
-        simulatedAll_ = simulatedAll_ && simulate != 0;
-    }
-    // Keeps only the first thing that went wrong.
-    void WentWrong(std::string what) {
-        if (whatWentWrong_.empty())
-            whatWentWrong_ = std::move(what);
-    }
-    bool AnythingWentWrong() const { return !whatWentWrong_.empty(); }
-    // The outcome once the run has come to its end.
-    void Reached(const ConversionServices& services) {
-        reachedEnd_ = true;
-        Tell(services,
-             !whatWentWrong_.empty() ? RunOutcome{RunOutcome::Ending::WentWrong, whatWentWrong_}
-             : checkedAny_ && simulatedAll_ ? RunOutcome{RunOutcome::Ending::Simulated, {}}
-                                            : RunOutcome{RunOutcome::Ending::Finished, {}});
-    }
-    // A run left before its end was stopped by the user, unless the window is going.
-    void Left(const ConversionServices& services, bool stopping) const {
-        if (!reachedEnd_ && !stopping)
-            Tell(services, {RunOutcome::Ending::Stopped, {}});
-    }
-
-private:
-    static void Tell(const ConversionServices& services, const RunOutcome& outcome) {
-        if (services.RunEnded)
-            services.RunEnded(outcome);
-    }
-
-    bool checkedAny_ = false;
-    bool simulatedAll_ = true;
-    bool reachedEnd_ = false;
-    std::string whatWentWrong_;
-};
-
 Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
 
@@ -122,10 +80,10 @@ void Conversion::Run() {
         bool& running;
         ~Finished() { running = false; }
     } finished{running_};
-    Report report;
+    RunReport report;
     report_ = &report;
     struct Forget {
-        Report*& report;
+        RunReport*& report;
         ~Forget() { report = nullptr; }
     } forget{report_};
     try {
@@ -133,13 +91,13 @@ void Conversion::Run() {
     } catch (...) {
         // A failure that the protocol passes on (one raised while its box was shown) ends the
         // run too.
-        report.Left(services_, stopping_);
+        report.Left(services_, stopping_, true);
         throw;
     }
-    report.Left(services_, stopping_);
+    report.Left(services_, stopping_, false);
 }
 
-void Conversion::Steps(Report& report) {
+void Conversion::Steps(RunReport& report) {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
     auto job = [this] { return source_.Current(); };
@@ -167,34 +125,19 @@ void Conversion::Steps(Report& report) {
         }
         return runs;
     };
-    // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
-    // made or changed, is what went wrong, and so is whatever judge finds of it then (given
-    // whether an output was made). Each output's write time is compared with its own from
-    // before the tool, never with this machine's clock, which a file server's need not match.
+    // Runs a stage's tool, which tells running what it prints and how it ended; what went
+    // wrong, a tool that could not be started or what judge finds, is the run's.
     auto runTool = [&](const std::string& cmdline, const std::string& tool,
                        const std::vector<std::string>& outputs, RunningTool& running,
-                       const std::function<std::string(bool made)>& judge) {
-        std::vector<std::optional<std::chrono::system_clock::time_point>> before;
-        before.reserve(outputs.size());
-        for (const std::string& output : outputs)
-            before.push_back(platform::LastWriteTime(output));
+                       const ToolJudge& judge) {
         tool_ = &running;
         struct Forget {
             RunningTool*& tool;
             ~Forget() { tool = nullptr; }
         } forget{tool_};
-        if (!services_.ExecCmd(cmdline, kNoTimeLimit)) {
-            report.WentWrong(tool + " could not be started");
-            return;
-        }
-        bool made = false;
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            const auto after = platform::LastWriteTime(outputs[i]);
-            made = made || (after && after != before[i]);
-        }
-        const std::string verdict = judge(made);
-        if (!verdict.empty())
-            report.WentWrong(verdict);
+        if (std::optional<std::string> wrong =
+                RunTool(services_.ExecCmd, cmdline, tool, outputs, judge))
+            report.WentWrong(std::move(*wrong));
     };
 
     Procedure proc(kMainFormModule, "cmdStart_Click");
@@ -204,13 +147,13 @@ void Conversion::Steps(Report& report) {
         std::string projectXCommand, dgIndexCommand, virtualDubCommand, commandList;
 
         begin(Stage::Demultiplexing);
-        // Folders. From here on the work folder is used in its short form.
+        // Folders. From here on the work folder is used in the form the tools are given.
         proc([&] { vobFolder = NormalisedFolder(job().VOBFolder, style); });
         proc([&] { outputFolder = NormalisedFolder(job().OutputFolder, style); });
         proc([&] { virtualDubFolder = NormalisedFolder(job().VirtualDubFolder, style); });
         proc([&] { workFolder = LongWorkFolder(outputFolder, job().Title); });
         proc([&] { CreateWorkFolderWhenMissing(workFolder); });
-        proc([&] { workFolder = platform::ShortPath(workFolder); });
+        proc([&] { workFolder = platform::PathForTools(workFolder); });
         const std::string inWorkFolder = workFolder + separator;
 
         proc([&] { vobFiles = VOBFiles(job().VOBSelection); });
@@ -241,14 +184,17 @@ void Conversion::Steps(Report& report) {
                 RunningTool running{Stage::Demultiplexing,
                                     [&](std::string_view piece) { watch.Output(piece); },
                                     [&] { return watch.Done(); }};
-                runTool(projectXCommand, "Java", videos, running, [&](bool made) {
-                    std::string verdict = DemultiplexingVerdict(
-                        {running.exitCode, running.heard ? &watch.Said() : nullptr});
-                    if (!verdict.empty() || made)
-                        return verdict;
-                    return std::string("no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
-                                       "after demultiplexing");
-                });
+                runTool(projectXCommand, "Java", videos, running,
+                        [&](bool made) -> std::optional<std::string> {
+                            std::string verdict = DemultiplexingVerdict(
+                                {running.exitCode, running.heard ? &watch.Said() : nullptr});
+                            if (!verdict.empty())
+                                return verdict;
+                            if (!made)
+                                return "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
+                                       "after demultiplexing";
+                            return std::nullopt;
+                        });
             });
         }
         if (stopping_)
@@ -274,11 +220,15 @@ void Conversion::Steps(Report& report) {
                 RunningTool running{Stage::Indexing,
                                     [&](std::string_view piece) { watch.Output(piece); },
                                     [&] { return watch.Done(); }};
-                runTool(dgIndexCommand, "DGIndex", {index}, running, [&](bool made) {
-                    if (!made)
-                        return std::string("no DGIndexOut.d2v after indexing");
-                    return IndexingVerdict(ReadIndexFile(WrittenText(index)));
-                });
+                runTool(dgIndexCommand, "DGIndex", {index}, running,
+                        [&](bool made) -> std::optional<std::string> {
+                            if (!made)
+                                return "no DGIndexOut.d2v after indexing";
+                            std::string verdict = IndexingVerdict(ReadIndexFile(WrittenText(index)));
+                            if (verdict.empty())
+                                return std::nullopt;
+                            return verdict;
+                        });
             });
         if (stopping_)
             return;
@@ -357,19 +307,22 @@ void Conversion::Steps(Report& report) {
                 CompressionWatch watch(inWorkFolder + avi, title.frames);
                 RunningTool running{Stage::Compressing, nullptr, [&] { return watch.Done(); }};
                 runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi}, running,
-                        [&](bool made) {
+                        [&](bool made) -> std::optional<std::string> {
                             const JobListState jobList =
                                 ReadJobListState(WrittenText(virtualDubFolder + "VirtualDub.jobs"));
-                            // Without an AVI, a job list that tells nothing of the job
-                            // says less than the missing file does.
+                            // Without an AVI, a job list that tells nothing of the job says less
+                            // than the missing file does.
                             const bool told = jobList.state == JobListState::kFailed ||
                                               jobList.state == JobListState::kAborted ||
                                               jobList.state == JobListState::kRunning;
                             if (!made && !told)
                                 return "no " + avi + " after compression";
                             const AviFrames& frames = watch.Frames();
-                            return CompressionVerdict(jobList,
-                                                      {avi, frames.Frames(), frames.Rate()}, title);
+                            std::string verdict = CompressionVerdict(
+                                jobList, {avi, frames.Frames(), frames.Rate()}, title);
+                            if (verdict.empty())
+                                return std::nullopt;
+                            return verdict;
                         });
             });
         if (stopping_)

@@ -83,7 +83,7 @@ protected:
     testing::TempFolder temp;
     FixedJobSource source{JobSettings{}};
     std::string dgIndex, virtualDub;
-    RunOutcome outcome{RunOutcome::Ending::Stopped, "no outcome told"};
+    RunOutcome outcome{RunOutcome::Ending::Aborted, "no outcome told"};
 };
 
 // Each reads the line that was built as its own command line, with every path of this system

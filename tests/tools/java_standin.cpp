@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
     std::string names;
     for (size_t i = fixed.size(); i < args.size(); ++i)
         names += args[i] + '\n';
-    kestrova::standin::PrintDemultiplexing(
-        {args.begin() + static_cast<long>(fixed.size()), args.end()},
-        std::atof(tool.Value("seconds", "0").c_str()));
     const std::string video = tool.Value("video", "m2v");
     if (video != "m2v" && video != "mpv" && video != "m1v")
         tool.Refuse("unknown video kind " + video);
+    kestrova::standin::PrintDemultiplexing(
+        {args.begin() + static_cast<long>(fixed.size()), args.end()},
+        Utf8Path(out) / ("ProjectXOut." + video), std::atof(tool.Value("seconds", "0").c_str()));
     tool.WriteWhole(Utf8Path(out) / ("ProjectXOut." + video), names);
     for (const std::string& audio : AudioNames(tool.Value("audio", "mp2"))) {
         if (!audio.ends_with(".mp2") && !audio.ends_with(".ac3"))

@@ -44,14 +44,17 @@ std::string Chunk(const std::string& name, const std::string& data) {
 
 } // namespace
 
-void PrintDemultiplexing(const std::vector<std::string>& vobFiles, double seconds) {
+void PrintDemultiplexing(const std::vector<std::string>& vobFiles,
+                         const std::filesystem::path& videoFile, double seconds) {
+    std::ofstream video(videoFile, std::ios::binary | std::ios::trunc);
+    uint64_t written = 0;
     Print("Version: ProjectX 0.91.0.10/07.02.2014 (stand-in)\nStarting Collection Process...\n"
           "preparing collection(s)...\n");
     std::vector<uint64_t> sizes;
     uint64_t total = 0;
     for (const std::string& file : vobFiles) {
-        // Files that are not there count as a megabyte each, so that the per cents still move.
-        sizes.push_back(SizeOf(file) > 0 ? SizeOf(file) : uint64_t{1} << 20);
+        // Files that are not there count as 64 kB each, so that the per cents still move.
+        sizes.push_back(SizeOf(file) > 0 ? SizeOf(file) : uint64_t{64} << 10);
         total += sizes.back();
     }
     const int steps = 50;
@@ -66,6 +69,12 @@ void PrintDemultiplexing(const std::vector<std::string>& vobFiles, double second
             Print("\r" +
                   std::to_string(static_cast<int>(read * 100 / static_cast<double>(upToEnd))) +
                   " %" + (step == 1 ? "-> video basics: 720*576 @ 25fps\n" : ""));
+            const auto wanted = static_cast<uint64_t>(read * 0.9);
+            if (wanted > written) {
+                video << std::string(wanted - written, '\0');
+                video.flush();
+                written = wanted;
+            }
             Sleep(seconds * 0.9 * static_cast<double>(sizes[k]) / static_cast<double>(total) /
                   steps);
         }

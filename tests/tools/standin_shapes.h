@@ -11,8 +11,10 @@
 namespace kestrova::standin {
 
 // The demultiplexer's output: "\rNN %" per input file, counting bytes from the first file on
-// (restarting per file), then the audio check and "done...".
-void PrintDemultiplexing(const std::vector<std::string>& vobFiles, double seconds);
+// (restarting per file), then the audio check and "done...". Meanwhile the video stream at
+// videoFile grows to nine tenths of the bytes read, as the demultiplexer's would.
+void PrintDemultiplexing(const std::vector<std::string>& vobFiles,
+                         const std::filesystem::path& videoFile, double seconds);
 // Its output when it has nothing to process.
 void PrintNothingToProcess();
 

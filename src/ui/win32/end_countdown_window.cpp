@@ -1,8 +1,11 @@
 #include "ui/win32/end_countdown_window.h"
 
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
+#include "ui/win32/focus_keeping.h"
+#include "ui/win32/window_text.h"
 
 #include <stdexcept>
 
@@ -35,11 +38,12 @@ void RegisterWindowClass() {
         throw std::runtime_error("could not register the countdown's class");
 }
 
-// "Cancel" is the window's cancel button: Escape presses it.
 const int kNow = ControlId(form::EndCountdownPosition("cmdNow"));
 
+// The dialog keys press the button whose identifier is IDCANCEL on Escape.
 int IdOf(int position) {
-    return position == form::EndCountdownPosition("cmdCancel") ? IDCANCEL : ControlId(position);
+    return EndCountdownDesign()[static_cast<size_t>(position)].cancel ? IDCANCEL
+                                                                      : ControlId(position);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ui/win32/end_countdown_window.h"
 
-#include "ui/win32/controls.h"
+#include "ui/win32/window_text.h"
 #include "ui/win32/message_loop.h"
 #include "window_driver.h"
 
