@@ -2,8 +2,8 @@
 
 #include "pipeline/command_lines.h"
 #include "pipeline/configuration_patch.h"
-#include "pipeline/job_preparation.h"
 #include "pipeline/job_list_state.h"
+#include "pipeline/job_preparation.h"
 #include "pipeline/job_text.h"
 #include "pipeline/run_report.h"
 #include "pipeline/script_text.h"
@@ -53,7 +53,8 @@ std::optional<int64_t> FramesToMake(const IndexFile& index, const std::string& s
 // Which tool stages the switches let run now.
 StagesThatRun StagesRunning(const JobSettings& job) {
     return {StageRuns(job.Simulate, job.RunDemultiplexing),
-            StageRuns(job.Simulate, job.RunReindexing), StageRuns(job.Simulate, job.RunCompression)};
+            StageRuns(job.Simulate, job.RunReindexing),
+            StageRuns(job.Simulate, job.RunCompression)};
 }
 
 } // namespace
@@ -224,7 +225,8 @@ void Conversion::Steps(RunReport& report) {
                         [&](bool made) -> std::optional<std::string> {
                             if (!made)
                                 return "no DGIndexOut.d2v after indexing";
-                            std::string verdict = IndexingVerdict(ReadIndexFile(WrittenText(index)));
+                            std::string verdict =
+                                IndexingVerdict(ReadIndexFile(WrittenText(index)));
                             if (verdict.empty())
                                 return std::nullopt;
                             return verdict;

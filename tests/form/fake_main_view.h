@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form/end_countdown.h"
 #include "form/check_states.h"
+#include "form/end_countdown.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"

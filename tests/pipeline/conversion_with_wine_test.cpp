@@ -70,13 +70,11 @@ protected:
     }
 
     void Start() {
-        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
-                                           return ExecCmd(line, timeout, [] {});
-                                       },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; },
-                                       nullptr,
-                                       [this](const RunOutcome& ended) { outcome = ended; },
-                                       nullptr});
+        Conversion conversion(
+            source,
+            {[](const std::string& line, int32_t timeout) { return ExecCmd(line, timeout, [] {}); },
+             [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr,
+             [this](const RunOutcome& ended) { outcome = ended; }, nullptr});
         conversion.Run();
     }
 

@@ -1,7 +1,7 @@
 #include "ui/win32/end_countdown_window.h"
 
-#include "ui/win32/window_text.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/window_text.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
