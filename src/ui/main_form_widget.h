@@ -30,6 +30,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
     form::WindowHandle Handle() const override;
+    bool ConfirmStop(const std::string& question) override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;

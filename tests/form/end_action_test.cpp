@@ -105,7 +105,7 @@ TEST_F(EndActionTest, AStartOrTheWindowClosingCallsTheCountdownOff) {
     EXPECT_FALSE(first.shown);
     ASSERT_EQ(view.countdowns.size(), 2u) << "the new run counts down anew";
     EXPECT_TRUE(Countdown().shown);
-    form.Unload();
+    EXPECT_TRUE(form.CloseRequested());
     EXPECT_FALSE(Countdown().shown);
     Wait(61000ms);
     EXPECT_TRUE(services.endActions.empty());

@@ -40,6 +40,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
     form::WindowHandle Handle() const override;
+    bool ConfirmStop(const std::string& question) override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
@@ -60,6 +61,8 @@ private:
     LRESULT ControlColour(HWND control, HDC dc, UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc) const;
     void Close();
+    LRESULT SessionMayEnd();
+    void SessionEnds();
     LRESULT AnswerInBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR window);
