@@ -5,6 +5,7 @@
 #include "services/exec_cmd.h"
 #include "support/module_names.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrova::form {
@@ -67,29 +68,42 @@ MainForm::MainForm(MainView& view, MainFormServices services)
       CommonDialog1_(services_.ChooseFile, [this] { return view_.Handle(); }),
       caption_(view, services_.Now),
       conversion_(
-          *this, ConversionServices{
-                     // While a tool runs the window goes on handling its events: typing, the
-                     // buttons, closing; the caption tells how long the run has gone on.
-                     [this](const std::string& cmdline, int32_t timeout) {
-                         return ExecCmd(
-                             cmdline, timeout,
-                             [this] {
-                                 view_.PumpEvents();
-                                 conversion_.ToolCycle();
-                                 caption_.Tick();
-                             },
-                             [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
-                     },
-                     // Someone at the machine has a minute to call the end action off.
-                     [this](kestrova::EndAction action) { CountDownTo(action); },
-                     [this](Stage stage) {
-                         stage_ = stage;
-                         caption_.StageBegins(stage);
-                     },
-                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
-                     [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); },
-                     [this](const RunProgress& progress) { caption_.Progress(progress); },
-                     services_.StayAwake}),
+          *this,
+          ConversionServices{
+              // While a tool runs the window goes on handling its events: typing, the
+              // buttons, closing; it wakes for the tool and for the caption's clock, and each
+              // time tells how far the run has come.
+              [this](const std::string& cmdline, int32_t timeout, const ToolChannel& channel) {
+                  ToolChannel stoppable = channel;
+                  stoppable.Stop = &toolStop_;
+                  return ExecCmd(
+                      cmdline, timeout,
+                      [this](const auto& handles, auto until) {
+                          if (const auto tick = caption_.UntilNextTick())
+                              until = std::min(until, platform::WaitClock::now() + *tick);
+                          const bool ready = view_.HandleEventsUntil(handles, until);
+                          conversion_.ToolCycle();
+                          caption_.Tick();
+                          return ready;
+                      },
+                      stoppable);
+              },
+              // Someone at the machine has a minute to call the end action off.
+              [this](kestrova::EndAction action) { CountDownTo(action); },
+              [this](Stage stage) {
+                  stage_ = stage;
+                  caption_.StageBegins(stage);
+              },
+              [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+              [this](int32_t milliseconds) {
+                  view_.HandleEventsUntil({}, platform::WaitClock::now() +
+                                                  std::chrono::milliseconds(milliseconds));
+              },
+              [this](const std::string& tool, const std::string& text) {
+                  caption_.ToolWaits(tool, text);
+              },
+              [this](const RunProgress& progress) { caption_.Progress(progress); },
+              services_.StayAwake}),
       vobFolder_(std::make_unique<VobFolder>(*this)) {
     for (const ControlDesign& design : MainFormDesign()) {
         const int position = static_cast<int>(attention_.size());

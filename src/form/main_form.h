@@ -8,6 +8,7 @@
 #include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
 #include "pipeline/job_settings.h"
+#include "services/exec_cmd.h"
 #include "settings/form_window.h"
 
 #include <functional>
@@ -115,6 +116,9 @@ public:
     bool Running() const { return conversion_.Running(); }
     // The question a close during a run asks.
     std::string StopQuestion() const;
+    // Ends the tool that the run waits for now, with every program it started, as a time
+    // limit would; the run then goes on with its next step. For a close during a run.
+    void StopRunningTool() { toolStop_.StopNow(); }
 
 private:
     class VobFolder;
@@ -135,6 +139,7 @@ private:
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
     Stage stage_ = Stage::Demultiplexing; // of the run going on
+    ToolStop toolStop_;
     Conversion conversion_;
     std::vector<bool> attention_; // by position
     std::string vobSelection_;

@@ -53,6 +53,10 @@ std::string ProgressCaption(Stage stage, double stageDone,
     return Captioned(text);
 }
 
+std::string WaitingCaption(const std::string& tool, const std::string& text) {
+    return Captioned(tool + " is waiting: " + text);
+}
+
 std::string EndedCaption(const RunOutcome& outcome, std::chrono::seconds elapsed) {
     switch (outcome.ending) {
     case RunOutcome::Ending::Finished:
@@ -79,6 +83,7 @@ void RunCaption::StageBegins(Stage stage) {
     stage_ = stage;
     progress_.reset();
     timeLeft_.StageBegins(now_());
+    waiting_ = false;
     Show();
 }
 
@@ -89,18 +94,32 @@ void RunCaption::Progress(const RunProgress& progress) {
     progress_ = progress;
     if (progress.stageDone)
         timeLeft_.Measured(now_(), progress.runDone);
-    Show();
+    // A tool waiting on its message box keeps the caption that says so.
+    if (!waiting_)
+        Show();
     Taskbar({progress.wentWrong ? TaskbarProgress::State::Failed : TaskbarProgress::State::Normal,
              progress.runDone});
 }
 
 void RunCaption::Tick() {
-    if (running_ && Elapsed() != shown_)
+    if (running_ && !waiting_ && Elapsed() != shown_)
         Show();
+}
+
+std::optional<std::chrono::steady_clock::duration> RunCaption::UntilNextTick() const {
+    if (!running_ || waiting_)
+        return std::nullopt;
+    return started_ + shown_ + std::chrono::seconds(1) - now_();
+}
+
+void RunCaption::ToolWaits(const std::string& tool, const std::string& text) {
+    waiting_ = running_;
+    Caption(WaitingCaption(tool, text));
 }
 
 void RunCaption::Ended(const RunOutcome& outcome) {
     running_ = false;
+    waiting_ = false;
     Caption(EndedCaption(outcome, Elapsed()));
     if (outcome.ending == RunOutcome::Ending::WentWrong)
         Taskbar({TaskbarProgress::State::Failed, taskbar_.done});

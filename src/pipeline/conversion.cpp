@@ -127,17 +127,30 @@ void Conversion::Steps(RunReport& report) {
         return runs;
     };
     // Runs a stage's tool, which tells running what it prints and how it ended; what went
-    // wrong, a tool that could not be started or what judge finds, is the run's.
-    auto runTool = [&](const std::string& cmdline, const std::string& tool,
-                       const std::vector<std::string>& outputs, RunningTool& running,
-                       const ToolJudge& judge) {
+    // wrong, a tool that could not be started or what judge finds, is the run's. The first
+    // tool of the run begins its log, closed with the run, so that nothing holds the work
+    // folder once the run has ended.
+    RunLog log;
+    bool logBegun = false;
+    auto runTool = [&](const std::string& workFolder, const std::string& cmdline,
+                       const std::string& tool, const std::vector<std::string>& outputs,
+                       RunningTool& running, const ToolJudge& judge) {
+        if (!logBegun)
+            log.Begin(workFolder + separator + RunLog::kFileName);
+        logBegun = true;
         tool_ = &running;
         struct Forget {
             RunningTool*& tool;
             ~Forget() { tool = nullptr; }
         } forget{tool_};
-        if (std::optional<std::string> wrong =
-                RunTool(services_.ExecCmd, cmdline, tool, outputs, judge))
+        const ToolHearing hearing{[&running](std::string_view piece) {
+                                      running.heard = true;
+                                      if (running.output)
+                                          running.output(piece);
+                                  },
+                                  [&running](int exitCode) { running.exitCode = exitCode; }};
+        if (std::optional<std::string> wrong = RunTool(services_.ExecCmd, log, services_.ToolWaits,
+                                                       cmdline, tool, outputs, hearing, judge))
             report.WentWrong(std::move(*wrong));
     };
 
@@ -187,7 +200,7 @@ void Conversion::Steps(RunReport& report) {
                 RunningTool running{Stage::Demultiplexing,
                                     [&](std::string_view piece) { watch.Output(piece); },
                                     [&] { return watch.Done(); }};
-                runTool(projectXCommand, "Java", videos, running,
+                runTool(workFolder, projectXCommand, "Java", videos, running,
                         [&](bool made) -> std::optional<std::string> {
                             std::string verdict = DemultiplexingVerdict(
                                 {running.exitCode, running.heard ? &watch.Said() : nullptr});
@@ -223,7 +236,7 @@ void Conversion::Steps(RunReport& report) {
                 RunningTool running{Stage::Indexing,
                                     [&](std::string_view piece) { watch.Output(piece); },
                                     [&] { return watch.Done(); }};
-                runTool(dgIndexCommand, "DGIndex", {index}, running,
+                runTool(workFolder, dgIndexCommand, "DGIndex", {index}, running,
                         [&](bool made) -> std::optional<std::string> {
                             if (!made)
                                 return "no DGIndexOut.d2v after indexing";
@@ -310,7 +323,7 @@ void Conversion::Steps(RunReport& report) {
                                         index.rate};
                 CompressionWatch watch(inWorkFolder + avi, title.frames);
                 RunningTool running{Stage::Compressing, nullptr, [&] { return watch.Done(); }};
-                runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi}, running,
+                runTool(workFolder, virtualDubCommand, "VirtualDub", {inWorkFolder + avi}, running,
                         [&](bool made) -> std::optional<std::string> {
                             const JobListState jobList =
                                 ReadJobListState(WrittenText(virtualDubFolder + "VirtualDub.jobs"));
@@ -343,19 +356,6 @@ void Conversion::Steps(RunReport& report) {
                 services_.EndAction(atEnd);
         });
     });
-}
-
-void Conversion::ToolOutput(std::string_view piece) {
-    if (!tool_)
-        return;
-    tool_->heard = true;
-    if (tool_->output)
-        tool_->output(piece);
-}
-
-void Conversion::ToolExited(int exitCode) {
-    if (tool_)
-        tool_->exitCode = exitCode;
 }
 
 void Conversion::ToolCycle() {

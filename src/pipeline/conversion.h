@@ -18,7 +18,8 @@ class RunReport;
 
 // What a conversion run needs from outside the pipeline.
 struct ConversionServices {
-    // Runs a tool's command line and waits for it (see ExecCmd).
+    // Runs a tool's command line and waits for it (see ExecCmd), telling the channel what the
+    // tool does meanwhile.
     ToolStart ExecCmd;
     // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
     std::function<void(EndAction)> EndAction;
@@ -29,6 +30,9 @@ struct ConversionServices {
     // Spends a short wait of the run's own (for Wine's answer when a Windows tool runs under
     // it), handling the window's events meanwhile; a plain pause when left empty.
     std::function<void(int32_t milliseconds)> Pause;
+    // Told when a tool shows a message box and waits for the user to answer it: the tool's
+    // name and the box's text. May be left empty.
+    std::function<void(const std::string& tool, const std::string& text)> ToolWaits;
     // Told at each cycle of the wait for a tool how far the run is. May be left empty.
     std::function<void(const RunProgress&)> Progress = nullptr;
     // Keeps the machine from going to sleep by itself for as long as what it returns is kept,
@@ -58,12 +62,7 @@ public:
 
     bool Running() const { return running_; }
 
-    // What the tool that runs now tells, as the runner hears it: a piece of its standard
-    // output or error as it arrives, its exit code once it has ended. Nothing while no tool
-    // runs.
-    void ToolOutput(std::string_view piece);
-    void ToolExited(int exitCode);
-    // Once per cycle of the wait for a tool: measures how far its stage has come and tells it.
+    // At each wake of the wait for a tool: measures how far its stage has come and tells it.
     void ToolCycle();
 
 private:

@@ -8,11 +8,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace kestrova::form {
 namespace {
+
+namespace standins = testing::standins;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -222,11 +226,11 @@ TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) 
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
 }
 
-// A whole run with the three stand-ins, which take their time, on a clock that runs 30 times
+// A whole run with the three stand-ins, which take their time, on a clock that runs 40 times
 // as fast as real time.
 class WholeRunTest : public ToolRunTest {
 protected:
-    static constexpr int kClockSpeed = 30;
+    static constexpr int kClockSpeed = 40;
 
     WholeRunTest() {
         Type("txtDGIndexPath", dgIndex);
@@ -267,16 +271,18 @@ protected:
 };
 
 TEST_F(WholeRunTest, ThePerCentsRiseAndTheTimeLeftComesOnceTheStageIsSteady) {
+    // The wait wakes for the caption once a second of real time, so each stage shows a few.
+    testing::standins::Control(java, "seconds=2\n");
     testing::standins::Control(dgIndex, "seconds=2\npictures=500\n");
     testing::standins::Control(virtualDub, "seconds=2\n");
     Click("cmdStart");
 
-    for (const std::string stage : {"Indexing", "Compressing"}) {
+    for (const std::string stage : {"Demultiplexing", "Indexing", "Compressing"}) {
         const auto shown = PerCents(stage);
-        ASSERT_GE(shown.size(), 5u) << stage;
+        ASSERT_GE(shown.size(), 2u) << stage;
         for (size_t i = 1; i < shown.size(); ++i)
             EXPECT_GE(shown[i].first, shown[i - 1].first) << stage;
-        EXPECT_GE(shown.back().first, 75) << stage;
+        EXPECT_GE(shown.back().first, 40) << stage;
         // No time left in the stage's first 30 s of the clock; some once it is steady.
         bool left = false;
         for (size_t i = 0; i < view.captions.size(); ++i) {
@@ -315,6 +321,29 @@ TEST_F(ToolRunTest, TheMachineIsKeptAwakeWhileTheToolsWork) {
     EXPECT_EQ(services.awakeHeld, 0) << "released before the countdown to the end action";
     ASSERT_EQ(view.countdowns.size(), 1u);
     EXPECT_TRUE(view.countdowns.back().shown);
+}
+
+// A handler that stops the tool ends it at once, with what it started, and the run goes on
+// with its next step as after a time limit.
+TEST_F(ToolRunTest, StoppingTheToolDuringARunEndsItAndTheRunGoesOn) {
+    standins::Control(java, "behaviour=hang\n");
+    view.duringPump.push_back([&] {
+        // Once the tool runs: it records its call first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (standins::Calls(java).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        form.StopRunningTool();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    Click("cmdStart");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "VirtualDub.jobs")) << "the run did not go on";
+    EXPECT_EQ(view.captions.back(),
+              "Kestrova \u2013 no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+              "demultiplexing");
+    const std::string log = ReadBytes(In(folder / "out/Movie", "Kestrova.log"));
+    EXPECT_THAT(log, HasSubstr("Kestrova: Java ended without an exit code"));
 }
 
 } // namespace

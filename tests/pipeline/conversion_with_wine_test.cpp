@@ -71,10 +71,11 @@ protected:
 
     void Start() {
         Conversion conversion(
-            source,
-            {[](const std::string& line, int32_t timeout) { return ExecCmd(line, timeout, [] {}); },
-             [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr,
-             [this](const RunOutcome& ended) { outcome = ended; }, nullptr});
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr,
+                     [this](const RunOutcome& ended) { outcome = ended; }, nullptr, nullptr});
         conversion.Run();
     }
 

@@ -10,7 +10,8 @@
 // (ProjectXOut-02.ac3, ProjectXOut-03.ac3). Every file holds the VOB files' names, one a
 // line. Meanwhile it prints the demultiplexer's per cents, its audio check and its "done..."
 // (standin_shapes.h); with "projectx=nothing" it says it has nothing to process and exits with
-// status 2, writing nothing. See standin_core.h for the rest.
+// status 2, writing nothing; with "video=" it finds no stream it knows in its input, writes
+// nothing and exits 0, as ProjectX does. See standin_core.h for the rest.
 
 #include "tools/standin_core.h"
 #include "tools/standin_shapes.h"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     for (size_t i = fixed.size(); i < args.size(); ++i)
         names += args[i] + '\n';
     const std::string video = tool.Value("video", "m2v");
+    if (video.empty()) {
+        kestrova::standin::PrintUnsupportedInput();
+        return 0;
+    }
     if (video != "m2v" && video != "mpv" && video != "m1v")
         tool.Refuse("unknown video kind " + video);
     kestrova::standin::PrintDemultiplexing(

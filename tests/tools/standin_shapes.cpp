@@ -99,6 +99,14 @@ void PrintNothingToProcess() {
           "done...    1 collection(s) processed  @ 00:00:00.030\n \n");
 }
 
+void PrintUnsupportedInput() {
+    Print("Version: ProjectX 0.91.0.10/07.02.2014 (stand-in)\npreparing collection(s)...\n"
+          "\r1 %<<< session infos >>>\n\n+> Input File 0:  'VTS_01_1.VOB' (100 bytes)\n"
+          "-> Filetype is unknown\n!> Filetype not supported !\n\nsummary of created media "
+          "files:\n=> 0 bytes written...\n\x07"
+          "done...    1 collection(s) processed  @ 00:00:00.045\n \n");
+}
+
 void WriteIndexing(const std::filesystem::path& path, const std::string& input,
                    const std::string& videoFile, int64_t pictures, bool finished,
                    const std::string& form, double seconds) {

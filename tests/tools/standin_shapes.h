@@ -17,6 +17,8 @@ void PrintDemultiplexing(const std::vector<std::string>& vobFiles,
                          const std::filesystem::path& videoFile, double seconds);
 // Its output when it has nothing to process.
 void PrintNothingToProcess();
+// Its output for input files of a type it does not know.
+void PrintUnsupportedInput();
 
 // Writes the index file of that many PAL pictures of the video stream named input (at
 // videoFile), line after line over the seconds given, with or without its last line, and
