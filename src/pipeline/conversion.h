@@ -33,7 +33,7 @@ struct ConversionServices {
     // Told when a tool shows a message box and waits for the user to answer it: the tool's
     // name and the box's text. May be left empty.
     std::function<void(const std::string& tool, const std::string& text)> ToolWaits;
-    // Told at each cycle of the wait for a tool how far the run is. May be left empty.
+    // Told at each wake of the wait for a tool how far the run is. May be left empty.
     std::function<void(const RunProgress&)> Progress = nullptr;
     // Keeps the machine from going to sleep by itself for as long as what it returns is kept,
     // which a run does from its first tool to its end (before the end action): a simulated
