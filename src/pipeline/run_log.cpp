@@ -30,8 +30,11 @@ void RunLog::Output(std::string_view bytes) {
     Write(bytes);
 }
 
+// A line that the code page cannot carry goes in as it is, in UTF-8: better read with odd
+// letters than lost.
 void RunLog::Line(const std::string& text) {
-    Write((lineOpen_ ? "\r\n" : "") + platform::ToSystemText("Kestrova: " + text) + "\r\n");
+    const std::string line = "Kestrova: " + text;
+    Write((lineOpen_ ? "\r\n" : "") + platform::ToSystemText(line).value_or(line) + "\r\n");
 }
 
 } // namespace kestrova

@@ -36,11 +36,9 @@ using ToolJudge = std::function<std::optional<std::string>(bool made)>;
 // could not be started", or what judge finds once it has ended. What the tool writes, a
 // message box it shows and how it ended go to log, with a line as it starts; a message box
 // also to waits, when given, and its output and exit code to hearing.
-[[nodiscard]] std::optional<std::string> RunTool(const ToolStart& start, RunLog& log,
-                                                 const ToolWaits& waits, const std::string& cmdline,
-                                                 const std::string& tool,
-                                                 const std::vector<std::string>& outputs,
-                                                 const ToolHearing& hearing,
-                                                 const ToolJudge& judge);
+[[nodiscard]] std::optional<std::string>
+RunTool(const ToolStart& start, RunLog& log, const ToolWaits& waits, const std::string& cmdline,
+        const std::string& tool, const std::vector<std::string>& outputs,
+        const ToolHearing& hearing, const ToolJudge& judge);
 
 } // namespace kestrova

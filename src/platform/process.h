@@ -46,7 +46,9 @@ public:
 
     // False when nothing could be started (no such program, not executable, empty line; a
     // Windows program on POSIX without Wine or the launcher); StartFailure() then says why
-    // when there is more to say than that the program was not found.
+    // when there is more to say than that the program was not found. Raises a Failure for a
+    // line that the system's code page cannot carry exactly (Windows), which the program would
+    // read with a look-alike in its place.
     [[nodiscard]] bool Start(const std::string& cmdline);
     bool Started() const { return handles_ != nullptr; }
     const std::string& StartFailure() const { return startFailure_; }
@@ -90,6 +92,14 @@ private:
     std::unique_ptr<Handles> handles_;
     std::string startFailure_;
 };
+
+// True when a command line that begins with this program would find its file: the file
+// itself, or for a name without a folder, the first of that name in the folders searched for
+// it (on POSIX those of PATH, on Windows those of the system's search). On POSIX only a file
+// that Start takes counts (executable, or a Windows program), and a program named by its
+// Windows name ("C:\...") counts as found, since only Wine, which runs it, can tell; Windows
+// finds a file of any content, and refuses one that is no program only when it is started.
+[[nodiscard]] bool ProgramFound(const std::string& program);
 
 // Blocks the calling thread for at least that many milliseconds.
 void Pause(int32_t milliseconds);

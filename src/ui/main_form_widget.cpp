@@ -7,6 +7,7 @@
 #include "support/module_names.h"
 #include "ui/background.h"
 #include "ui/character_input.h"
+#include "ui/check_report_box.h"
 #include "ui/end_countdown_widget.h"
 #include "ui/frame_style.h"
 #include "ui/launcher_entry.h"
@@ -234,6 +235,10 @@ void MainFormWidget::SetTaskbarProgress(const form::TaskbarProgress& progress) {
 
 form::WindowHandle MainFormWidget::Handle() const {
     return static_cast<form::WindowHandle>(winId());
+}
+
+bool MainFormWidget::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(*this, report);
 }
 
 bool MainFormWidget::ConfirmStop(const std::string& question) {

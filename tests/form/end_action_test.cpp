@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "common/temp_folder.h"
+#include "tools/standins.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,15 +18,22 @@ using ::testing::EndsWith;
 using testing::FakeEndCountdown;
 using testing::TempFolder;
 
-// A simulated run, which ends at once, with the end option given.
+// A run of the demultiplexer's stand-in alone, which ends at once, with the end option given.
 class EndActionTest : public testing::FormTest {
 protected:
     void RunWith(const char* endOption) {
+        std::filesystem::create_directories(folder.Path() / "dvd");
+        testing::WriteBytes(folder / "dvd/VTS_01_1.VOB", "");
+        testing::WriteBytes(folder / "ProjectX.jar", "");
         view["txtOutputFolder"].text = folder.Path().string();
         view["txtTitle"].text = "Movie";
+        view["txtVOBFolder"].text = (folder.Path() / "dvd").string();
+        form.SetVobSelection("VTS_01_1.VOB");
+        view["txtJavaPath"].text = java;
+        view["txtProjectXPath"].text = folder / "ProjectX.jar";
         view["txtVirtualDubFolder"].text = folder.Path().string();
         view["txtARInput"].text = view["txtAROutput"].text = "1";
-        view["cckSimulate"].check = 1;
+        view["cckRunDemultiplexing"].check = 1;
         form.SetSelected(Position(endOption), true);
         Click("cmdStart");
     }
@@ -40,6 +48,8 @@ protected:
     }
 
     TempFolder folder;
+    const std::string java =
+        testing::standins::Install(testing::standins::kJava, folder.Path(), "java");
 };
 
 TEST_F(EndActionTest, SuspendCountsDownAMinuteFirst) {
@@ -77,7 +87,7 @@ TEST_F(EndActionTest, CancelLeavesTheMachineOnAndTheCaptionSaysSo) {
     EXPECT_FALSE(Countdown().shown);
     Wait(120000ms);
     EXPECT_TRUE(services.endActions.empty());
-    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated \u2013 suspend cancelled");
+    EXPECT_THAT(view.captions.back(), EndsWith(" \u2013 suspend cancelled"));
 }
 
 TEST_F(EndActionTest, HibernateCountsDownInItsOwnWords) {

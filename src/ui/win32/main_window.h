@@ -40,6 +40,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
     form::WindowHandle Handle() const override;
+    bool ShowCheckReport(const form::CheckReport& report) override;
     bool ConfirmStop(const std::string& question) override;
     bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                            platform::WaitClock::time_point until) override;
