@@ -163,8 +163,7 @@ std::string MainForm::StopQuestion() const {
 // No later step runs, and the tool the run waits for ends now, with what it started.
 void MainForm::StopRun() {
     conversion_.StopAfterRunningTool();
-    if (services_.StopRunningTool)
-        services_.StopRunningTool();
+    StopRunningTool();
 }
 
 // The picker writes into this window, so it goes first, before the settings are stored. No

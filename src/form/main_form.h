@@ -31,9 +31,6 @@ struct MainFormServices {
     std::function<void(kestrova::EndAction)> EndAction;
     // The clock of the run's elapsed time and of the countdown before the end action.
     SteadyClock Now;
-    // Ends the tool that a run waits for now, with every program it started; the run learns
-    // of it as of a tool that ended. May be left empty: the run then ends with its tool.
-    std::function<void()> StopRunningTool = nullptr;
     // Keeps the machine awake while a run's tools work (ConversionServices::StayAwake).
     std::function<std::shared_ptr<void>(const std::string& why)> StayAwake = nullptr;
 };
@@ -114,11 +111,11 @@ public:
     // The countdown before the end action while it is open, else nullptr.
     EndCountdown* OpenEndCountdown() const;
     bool Running() const { return conversion_.Running(); }
-    // The question a close during a run asks.
-    std::string StopQuestion() const;
     // Ends the tool that the run waits for now, with every program it started, as a time
     // limit would; the run then goes on with its next step. For a close during a run.
     void StopRunningTool() { toolStop_.StopNow(); }
+    // The question a close during a run asks.
+    std::string StopQuestion() const;
 
 private:
     class VobFolder;
@@ -138,8 +135,8 @@ private:
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
-    Stage stage_ = Stage::Demultiplexing; // of the run going on
     ToolStop toolStop_;
+    Stage stage_ = Stage::Demultiplexing; // of the run going on
     Conversion conversion_;
     std::vector<bool> attention_; // by position
     std::string vobSelection_;

@@ -30,8 +30,8 @@ void RunLog::Output(std::string_view bytes) {
     Write(bytes);
 }
 
-// A line that the code page cannot carry goes in as it is, in UTF-8: better read with odd
-// letters than lost.
+// In the system's text, as the tools write theirs; a line that the code page cannot carry
+// stays in UTF-8 rather than be lost.
 void RunLog::Line(const std::string& text) {
     const std::string line = "Kestrova: " + text;
     Write((lineOpen_ ? "\r\n" : "") + platform::ToSystemText(line).value_or(line) + "\r\n");

@@ -140,8 +140,9 @@ public:
         return stop;
     }
 
-    // Runs the next action of duringPump, as if the user had acted while a tool ran, then
-    // waits as plainly as a window to which no event comes.
+    // Runs the next action of duringPump, as if the user had acted while a tool ran (at the
+    // event boundary, as a toolkit delivers every event), then waits as plainly as a window to
+    // which no event comes.
     bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
                            platform::WaitClock::time_point until) override {
         ++pumps;

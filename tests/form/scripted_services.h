@@ -33,7 +33,6 @@ public:
     int clockSpeed = 0;
     std::vector<std::string> awakeAsked; // why, each time the machine was kept awake
     int awakeHeld = 0;                   // of those, the ones still kept
-    int toolStops = 0;                   // how often the running tool was stopped
 
     form::MainFormServices Services() {
         started_ = std::chrono::steady_clock::now();
@@ -75,7 +74,6 @@ public:
                     return now;
                 return now + (std::chrono::steady_clock::now() - started_) * clockSpeed;
             },
-            [this] { ++toolStops; },
             [this](const std::string& why) {
                 awakeAsked.push_back(why);
                 ++awakeHeld;

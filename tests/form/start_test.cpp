@@ -244,7 +244,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::filesystem::remove(folder / "VirtualDub.jobs");
         Choose("OptionSuspend");
         services.endActions.clear();
-        services.toolStops = 0;
+        // A tool that ends only when it is stopped, for Stop.
+        standins::Control(java, stop ? "behaviour=hang\n" : "");
         view.questions.clear();
         int stores = 0;
         services.onUnload = [&] { ++stores; };
@@ -252,6 +253,12 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::optional<bool> closes;
         view.duringPump.push_back([&] {
             EXPECT_TRUE(form.Running());
+            // Once the tool runs: it records its call first.
+            const size_t calls = stop ? 1 : 2;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (standins::Calls(java).size() < calls &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             closes = form.CloseRequested();
         });
         Click("cmdStart");
@@ -259,7 +266,10 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_THAT(view.questions,
                     ElementsAre("A conversion is running (Demultiplexing). Stop it and close?"));
         EXPECT_EQ(closes, stop);
-        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(ReadBytes(In(folder / "out/Movie", "Kestrova.log"))
+                          .find("Java ended without an exit code") != std::string::npos,
+                  stop)
+            << "the tool was stopped";
         EXPECT_EQ(stores, stop ? 1 : 0) << "the close stores the settings";
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
         EXPECT_EQ(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")), !stop);
@@ -286,6 +296,7 @@ TEST_F(StartTest, ClosingWithoutARunAsksNothing) {
 // The system's session ending during a run: it is held up with the run's stage for the user to
 // decide; when it ends anyway the tool is stopped and the settings are stored.
 TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) {
+    standins::Control(java, "behaviour=hang\n");
     std::optional<std::string> heldBy;
     int stores = 0;
     services.onUnload = [&] { ++stores; };
@@ -297,7 +308,8 @@ TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) 
 
     EXPECT_EQ(heldBy, "A conversion is running (Demultiplexing).");
     EXPECT_TRUE(view.questions.empty()) << "the system asks, not the window";
-    EXPECT_EQ(services.toolStops, 1);
+    EXPECT_THAT(ReadBytes(In(folder / "out/Movie", "Kestrova.log")),
+                HasSubstr("Java ended without an exit code"));
     EXPECT_EQ(stores, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
 }

@@ -25,6 +25,13 @@ bool NoChildProcesses();
 // still open, has the id pid.
 bool ProcessGone(ProcessId pid);
 
+// Ends the process with the id pid at once, if it still runs; the outcome is not examined.
+void Kill(ProcessId pid);
+
+// True when the process with the id pid has ended within the given time; on POSIX it is
+// reaped when it is this process's child, and an orphan that waits to be reaped has ended.
+bool GoneWithin(ProcessId pid, std::chrono::milliseconds limit);
+
 // The highest process id the system hands out.
 ProcessId LastProcessId();
 
@@ -32,13 +39,6 @@ ProcessId LastProcessId();
 // the system reaches last: far above the small ids that Wine hands out again and again, and
 // above those of the tests that run beside this one.
 ProcessId GoneProcessId();
-
-// Ends the process with the id pid at once, if it still runs; the outcome is not examined.
-void Kill(ProcessId pid);
-
-// True when the process with the id pid has ended within the given time; on POSIX it is
-// reaped when it is this process's child, and an orphan that waits to be reaped has ended.
-bool GoneWithin(ProcessId pid, std::chrono::milliseconds limit);
 
 // How long after a process has ended and been released its id may still be taken: none on
 // POSIX, where releasing is reaping; on Windows the system may keep it a moment (Wine does

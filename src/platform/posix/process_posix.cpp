@@ -353,8 +353,9 @@ std::optional<std::string> Process::TakeMessage() {
 }
 
 void Process::Terminate() {
-    // Until it is reaped the process keeps its id, and its group's, from being reused.
-    if (!handles_ || handles_->reaped)
+    // Until it is reaped the process keeps its id, and its group's, from being reused. One
+    // that has ended by itself keeps its exit code.
+    if (!handles_ || Poll() != kWaitRunning)
         return;
     ::killpg(handles_->pid, SIGKILL);
     // Also when the program has left its group, so that the wait sees its end.

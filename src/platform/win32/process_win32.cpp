@@ -246,11 +246,16 @@ std::optional<std::string> Process::TakeMessage() {
     return handles_->boxes.NewBox();
 }
 
+// A program that has ended by itself keeps its exit code; what it started is ended all the
+// same.
 void Process::Terminate() {
     if (!handles_)
         return;
+    const bool running = Poll() == kWaitRunning;
     if (handles_->job != nullptr)
         ::TerminateJobObject(handles_->job, 0);
+    if (!running)
+        return;
     ::TerminateProcess(handles_->information.hProcess, 0);
     handles_->killed = true;
 }
