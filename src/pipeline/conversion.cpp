@@ -20,6 +20,7 @@
 #include "support/number_text.h"
 #include "support/procedure.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@
 
 namespace kestrova {
 namespace {
+
+// How often at most a running tool's stage is measured.
+constexpr std::chrono::milliseconds kMeasureEvery{250};
 
 // A file the tools wrote, as it stands; the empty text when it is not there.
 std::string WrittenText(const std::string& path) {
@@ -67,6 +71,7 @@ struct Conversion::RunningTool {
     std::function<std::optional<double>()> done;
     bool heard = false;
     std::optional<int> exitCode = std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> measured = std::nullopt;
 };
 
 Conversion::Conversion(const JobSource& source, ConversionServices services)
@@ -362,6 +367,12 @@ void Conversion::Steps(RunReport& report) {
 void Conversion::ToolCycle() {
     if (!tool_ || !services_.Progress)
         return;
+    // A tool that prints a flood of pieces wakes the wait for each; its files and the window's
+    // values are looked at a few times a second at most.
+    const auto now = std::chrono::steady_clock::now();
+    if (tool_->measured && now - *tool_->measured < kMeasureEvery)
+        return;
+    tool_->measured = now;
     const std::optional<double> done = tool_->done ? tool_->done() : std::nullopt;
     services_.Progress({tool_->stage, done,
                         RunShare(tool_->stage, done.value_or(0), StagesRunning(source_.Current())),
