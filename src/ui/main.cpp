@@ -12,8 +12,6 @@
 
 int main(int argc, char** argv) {
     kestrova::ui::Application application(argc, argv);
-    kestrova::AutoErrorHandler::ScopedMessageBox box(kestrova::ui::ShowErrorBox);
-
     kestrova::form::MainFormServices services =
         kestrova::ui::DesktopServices([](kestrova::EndAction action) {
             kestrova::platform::SetSuspendState(action == kestrova::EndAction::Hibernate);
@@ -22,6 +20,10 @@ int main(int argc, char** argv) {
         return std::make_shared<kestrova::platform::StayAwake>(why);
     };
     kestrova::ui::MainFormWidget window(std::move(services));
+    kestrova::AutoErrorHandler::ScopedMessageBox box(
+        [&window](const kestrova::AutoErrorHandler::BoxRequest& request) {
+            return kestrova::ui::ShowErrorBox(request, &window);
+        });
     kestrova::form::AtEventBoundary([&] { window.Form().Form_Load(); });
     window.show();
     return application.exec();
