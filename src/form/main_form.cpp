@@ -75,7 +75,8 @@ MainForm::MainForm(MainView& view, MainFormServices services)
           *this,
           ConversionServices{
               // While a tool runs the window goes on handling its events: typing, the
-              // buttons, closing; it wakes for the tool and for the caption's clock.
+              // buttons, closing; it wakes for the tool and for the caption's clock, and each
+              // time tells how far the run has come.
               [this](const std::string& cmdline, int32_t timeout, const ToolChannel& channel) {
                   ToolChannel stoppable = channel;
                   stoppable.Stop = &toolStop_;
@@ -85,12 +86,14 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                           if (const auto tick = caption_.UntilNextTick())
                               until = std::min(until, platform::WaitClock::now() + *tick);
                           const bool ready = view_.HandleEventsUntil(handles, until);
+                          conversion_.ToolCycle();
                           caption_.Tick();
                           return ready;
                       },
                       stoppable);
               },
-              services_.EndAction,
+              // Someone at the machine has a minute to call the end action off.
+              [this](kestrova::EndAction action) { CountDownTo(action); },
               [this](Stage stage) {
                   stage_ = stage;
                   caption_.StageBegins(stage);
@@ -102,7 +105,9 @@ MainForm::MainForm(MainView& view, MainFormServices services)
               },
               [this](const std::string& tool, const std::string& text) {
                   caption_.ToolWaits(tool, text);
-              }}),
+              },
+              [this](const RunProgress& progress) { caption_.Progress(progress); },
+              services_.StayAwake}),
       vobFolder_(std::make_unique<VobFolder>(*this)) {
     for (const ControlDesign& design : MainFormDesign()) {
         const int position = static_cast<int>(attention_.size());
@@ -171,8 +176,11 @@ void MainForm::StopRun() {
     StopRunningTool();
 }
 
-// The picker writes into this window, so it goes first, before the settings are stored.
+// The picker writes into this window, so it goes first, before the settings are stored. No
+// machine is put to sleep by a window that has gone.
 void MainForm::CloseWindow() {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
     Form_Unload();
@@ -290,6 +298,21 @@ bool MainForm::HasAttention(const char* name) const {
 
 VobFilesForm* MainForm::OpenVobFilesForm() const {
     return vobFilesForm_ && vobFilesForm_->IsOpen() ? vobFilesForm_.get() : nullptr;
+}
+
+EndCountdown* MainForm::OpenEndCountdown() const {
+    return endCountdown_ && endCountdown_->IsOpen() ? endCountdown_.get() : nullptr;
+}
+
+void MainForm::CountDownTo(kestrova::EndAction action) {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
+    endCountdown_.reset();
+    endCountdown_ = std::make_unique<EndCountdown>(
+        action, services_.Now, services_.EndAction,
+        [this](const std::string& what) { caption_.EndedThen(what); },
+        [this](EndCountdown& countdown) { return view_.NewEndCountdownView(countdown); });
+    endCountdown_->Show();
 }
 
 } // namespace kestrova::form

@@ -2,6 +2,7 @@
 
 #include "form/choosers.h"
 #include "form/common_dialog.h"
+#include "form/end_countdown.h"
 #include "form/main_view.h"
 #include "form/run_caption.h"
 #include "form/vob_files_form.h"
@@ -34,8 +35,10 @@ struct MainFormServices {
     FolderChooser BrowseFolder;
     FileChooser ChooseFile;
     std::function<void(kestrova::EndAction)> EndAction;
-    // The clock of the run's elapsed time.
+    // The clock of the run's elapsed time and of the countdown before the end action.
     SteadyClock Now;
+    // Keeps the machine awake while a run's tools work (ConversionServices::StayAwake).
+    std::function<std::shared_ptr<void>(const std::string& why)> StayAwake = nullptr;
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
@@ -115,6 +118,8 @@ public:
     bool HasAttention(const char* name) const;
     // The VOB file picker while it is open, else nullptr.
     VobFilesForm* OpenVobFilesForm() const;
+    // The countdown before the end action while it is open, else nullptr.
+    EndCountdown* OpenEndCountdown() const;
     bool Running() const { return conversion_.Running(); }
     // Ends the tool that the run waits for now, with every program it started, as a time
     // limit would; the run then goes on with its next step. For a close during a run.
@@ -133,6 +138,7 @@ private:
     void EndOptionSelected(const char* procedure);
     void BrowseFolderInto(const char* procedure, const char* box, bool thenPickVobFiles);
     void ShowVobFilesForm();
+    void CountDownTo(kestrova::EndAction action);
     void StopRun();
     void CloseWindow();
 
@@ -147,6 +153,7 @@ private:
     std::string vobSelection_;
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
+    std::unique_ptr<EndCountdown> endCountdown_;
 };
 
 } // namespace kestrova::form

@@ -2,23 +2,77 @@
 
 #include "pipeline/command_lines.h"
 #include "pipeline/configuration_patch.h"
+#include "pipeline/job_list_state.h"
 #include "pipeline/job_preparation.h"
 #include "pipeline/job_text.h"
 #include "pipeline/run_report.h"
 #include "pipeline/script_text.h"
+#include "pipeline/stage_verdicts.h"
+#include "pipeline/stage_watches.h"
 #include "pipeline/title_video_format.h"
 #include "pipeline/tool_view.h"
 #include "platform/file_system.h"
+#include "platform/growing_file.h"
 #include "platform/process.h"
+#include "platform/whole_file.h"
 #include "services/text_file.h"
 #include "support/module_names.h"
+#include "support/number_text.h"
 #include "support/procedure.h"
 
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace kestrova {
+namespace {
+
+// How often at most a running tool's stage is measured.
+constexpr std::chrono::milliseconds kMeasureEvery{250};
+
+// A file the tools wrote, as it stands; the empty text when it is not there.
+std::string WrittenText(const std::string& path) {
+    return WholeFile::Read(path).value_or(std::string());
+}
+
+// The frames that the compressor makes of the title: the index's, less the two offsets. The
+// job list gives the offsets in milliseconds at the rate read from the VOB files, which the
+// compressor turns back into frames at the clip's own rate.
+std::optional<int64_t> FramesToMake(const IndexFile& index, const std::string& startOffset,
+                                    const std::string& stopOffset, FrameRate vobRate) {
+    if (index.frames <= 0)
+        return std::nullopt;
+    const FrameRate clip = index.rate.value_or(vobRate);
+    const double scale = static_cast<double>(vobRate.denominator) * clip.numerator /
+                         (static_cast<double>(vobRate.numerator) * clip.denominator);
+    const double cut = (LeadingNumber(startOffset) + LeadingNumber(stopOffset)) * scale;
+    if (!std::isfinite(cut))
+        return std::nullopt;
+    return std::max<int64_t>(index.frames - std::llround(cut), 0);
+}
+
+// Which tool stages the switches let run now.
+StagesThatRun StagesRunning(const JobSettings& job) {
+    return {StageRuns(job.Simulate, job.RunDemultiplexing),
+            StageRuns(job.Simulate, job.RunReindexing),
+            StageRuns(job.Simulate, job.RunCompression)};
+}
+
+} // namespace
+
+// The tool that a stage runs now: where what it prints goes, how far it has come, how it
+// ended.
+struct Conversion::RunningTool {
+    Stage stage;
+    std::function<void(std::string_view)> output;
+    std::function<std::optional<double>()> done;
+    bool heard = false;
+    std::optional<int> exitCode = std::nullopt;
+    std::optional<std::chrono::steady_clock::time_point> measured = std::nullopt;
+};
 
 Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
@@ -33,6 +87,11 @@ void Conversion::Run() {
         ~Finished() { running = false; }
     } finished{running_};
     RunReport report;
+    report_ = &report;
+    struct Forget {
+        RunReport*& report;
+        ~Forget() { report = nullptr; }
+    } forget{report_};
     try {
         Steps(report);
     } catch (...) {
@@ -58,25 +117,45 @@ void Conversion::Steps(RunReport& report) {
         else
             platform::Pause(milliseconds);
     });
-    // Whether the stage's switch lets it run; simulation is read with it.
+    // Whether the stage's switch lets it run; simulation is read with it. From the first tool
+    // that runs the machine is kept awake.
+    std::shared_ptr<void> awake;
+    bool keptAwake = false;
     auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
         const JobSettings now = job();
         report.StageChecked(now.Simulate);
-        return StageRuns(now.Simulate, now.*stageSwitch);
+        const bool runs = StageRuns(now.Simulate, now.*stageSwitch);
+        if (runs && !keptAwake && services_.StayAwake) {
+            awake = services_.StayAwake("Converting " + now.Title);
+            keptAwake = true;
+        }
+        return runs;
     };
-    // Runs a stage's tool; a tool that cannot be started, or that leaves none of its outputs
-    // made or changed, is what went wrong. The first tool of the run begins its log.
-    // Closed with the run, so that nothing holds the work folder once the run has ended.
+    // Runs a stage's tool, which tells running what it prints and how it ended; what went
+    // wrong, a tool that could not be started or what judge finds, is the run's. The first
+    // tool of the run begins its log, closed with the run, so that nothing holds the work
+    // folder once the run has ended.
     RunLog log;
     bool logBegun = false;
     auto runTool = [&](const std::string& workFolder, const std::string& cmdline,
                        const std::string& tool, const std::vector<std::string>& outputs,
-                       const std::string& noOutput) {
+                       RunningTool& running, const ToolJudge& judge) {
         if (!logBegun)
             log.Begin(workFolder + separator + RunLog::kFileName);
         logBegun = true;
+        tool_ = &running;
+        struct Forget {
+            RunningTool*& tool;
+            ~Forget() { tool = nullptr; }
+        } forget{tool_};
+        const ToolHearing hearing{[&running](std::string_view piece) {
+                                      running.heard = true;
+                                      if (running.output)
+                                          running.output(piece);
+                                  },
+                                  [&running](int exitCode) { running.exitCode = exitCode; }};
         if (std::optional<std::string> wrong = RunTool(services_.ExecCmd, log, services_.ToolWaits,
-                                                       cmdline, tool, outputs, noOutput))
+                                                       cmdline, tool, outputs, hearing, judge))
             report.WentWrong(std::move(*wrong));
     };
 
@@ -115,11 +194,28 @@ void Conversion::Steps(RunReport& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); })) {
             proc([&] { CreateProjectXSettingsWhenMissing(projectXSettings); });
             proc([&] {
-                runTool(workFolder, projectXCommand, "Java",
-                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv",
-                         inWorkFolder + "ProjectXOut.m1v"},
-                        "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
-                        "demultiplexing");
+                const std::vector<std::string> videos = {inWorkFolder + "ProjectXOut.m2v",
+                                                         inWorkFolder + "ProjectXOut.mpv",
+                                                         inWorkFolder + "ProjectXOut.m1v"};
+                std::vector<uint64_t> sizes;
+                sizes.reserve(vobFiles.size());
+                for (const std::string& name : vobFiles)
+                    sizes.push_back(platform::GrowingFileSize(vobFolder + name).value_or(0));
+                DemultiplexingWatch watch(sizes, videos);
+                RunningTool running{Stage::Demultiplexing,
+                                    [&](std::string_view piece) { watch.Output(piece); },
+                                    [&] { return watch.Done(); }};
+                runTool(workFolder, projectXCommand, "Java", videos, running,
+                        [&](bool made) -> std::optional<std::string> {
+                            std::string verdict = DemultiplexingVerdict(
+                                {running.exitCode, running.heard ? &watch.Said() : nullptr});
+                            if (!verdict.empty())
+                                return verdict;
+                            if (!made)
+                                return "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
+                                       "after demultiplexing";
+                            return std::nullopt;
+                        });
             });
         }
         if (stopping_)
@@ -127,10 +223,12 @@ void Conversion::Steps(RunReport& report) {
 
         // Indexing, of whichever video stream the demultiplexer left.
         begin(Stage::Indexing);
+        std::string indexerInput;
         proc([&] {
             const std::string input = IndexerInput([&](const std::string& name) {
                 return platform::IsNormalFile(inWorkFolder + name);
             });
+            indexerInput = input;
             const std::string dgIndexPath = job().DGIndexPath;
             const ToolView view = views.For(dgIndexPath, {dgIndexPath, workFolder});
             dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
@@ -138,8 +236,21 @@ void Conversion::Steps(RunReport& report) {
         commandList += "\r\n" + dgIndexCommand;
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
             proc([&] {
-                runTool(workFolder, dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
-                        "no DGIndexOut.d2v after indexing");
+                const std::string index = inWorkFolder + "DGIndexOut.d2v";
+                IndexingWatch watch(index, inWorkFolder + indexerInput);
+                RunningTool running{Stage::Indexing,
+                                    [&](std::string_view piece) { watch.Output(piece); },
+                                    [&] { return watch.Done(); }};
+                runTool(workFolder, dgIndexCommand, "DGIndex", {index}, running,
+                        [&](bool made) -> std::optional<std::string> {
+                            if (!made)
+                                return "no DGIndexOut.d2v after indexing";
+                            std::string verdict =
+                                IndexingVerdict(ReadIndexFile(WrittenText(index)));
+                            if (verdict.empty())
+                                return std::nullopt;
+                            return verdict;
+                        });
             });
         if (stopping_)
             return;
@@ -166,7 +277,7 @@ void Conversion::Steps(RunReport& report) {
 
         // The job list, with the configuration inside it patched for this title. The full frame
         // and the length of a frame are the title's own when its first VOB file tells them.
-        std::string headerTitle, configurationText, jobText, aviTitle;
+        std::string headerTitle, configurationText, jobText, aviTitle, startOffset, stopOffset;
         VideoFormat format = kPalFormat;
         proc([&] { format = TitleVideoFormat(vobFolder, vobFiles).value_or(kPalFormat); });
         proc([&] {
@@ -179,6 +290,8 @@ void Conversion::Steps(RunReport& report) {
         proc([&] {
             const JobSettings now = job();
             aviTitle = now.Title;
+            startOffset = now.StartOffset;
+            stopOffset = now.StopOffset;
             jobText = JobText(jobView.paths[0], headerTitle, configurationText, now.StartOffset,
                               now.StopOffset, aviTitle, jobView.style, format.rate);
         });
@@ -212,14 +325,37 @@ void Conversion::Steps(RunReport& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
-                runTool(workFolder, virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
-                        "no " + avi + " after compression");
+                const IndexFile index = ReadIndexFile(WrittenText(inWorkFolder + "DGIndexOut.d2v"));
+                const TitleToMake title{FramesToMake(index, startOffset, stopOffset, format.rate),
+                                        index.rate};
+                CompressionWatch watch(inWorkFolder + avi, title.frames);
+                RunningTool running{Stage::Compressing, nullptr, [&] { return watch.Done(); }};
+                runTool(workFolder, virtualDubCommand, "VirtualDub", {inWorkFolder + avi}, running,
+                        [&](bool made) -> std::optional<std::string> {
+                            const JobListState jobList =
+                                ReadJobListState(WrittenText(virtualDubFolder + "VirtualDub.jobs"));
+                            // Without an AVI, a job list that tells nothing of the job says less
+                            // than the missing file does.
+                            const bool told = jobList.state == JobListState::kFailed ||
+                                              jobList.state == JobListState::kAborted ||
+                                              jobList.state == JobListState::kRunning;
+                            if (!made && !told)
+                                return "no " + avi + " after compression";
+                            const AviFrames& frames = watch.Frames();
+                            std::string verdict = CompressionVerdict(
+                                jobList, {avi, frames.Frames(), frames.Rate()}, title);
+                            if (verdict.empty())
+                                return std::nullopt;
+                            return verdict;
+                        });
             });
         if (stopping_)
             return;
 
         proc([&] { WriteFile(inWorkFolder + "CommandLines.txt", commandList, false); });
         report.Reached(services_);
+        // Kept awake no longer: the end action puts the machine to sleep.
+        awake.reset();
 
         // A simulated run only writes what a run would; it never puts the machine to sleep.
         proc([&] {
@@ -228,6 +364,21 @@ void Conversion::Steps(RunReport& report) {
                 services_.EndAction(now.AtEnd);
         });
     });
+}
+
+void Conversion::ToolCycle() {
+    if (!tool_ || !services_.Progress)
+        return;
+    // A tool that prints a flood of pieces wakes the wait for each; its files and the window's
+    // values are looked at a few times a second at most.
+    const auto now = std::chrono::steady_clock::now();
+    if (tool_->measured && now - *tool_->measured < kMeasureEvery)
+        return;
+    tool_->measured = now;
+    const std::optional<double> done = tool_->done ? tool_->done() : std::nullopt;
+    services_.Progress({tool_->stage, done,
+                        RunShare(tool_->stage, done.value_or(0), StagesRunning(source_.Current())),
+                        report_ && report_->AnythingWentWrong()});
 }
 
 } // namespace kestrova

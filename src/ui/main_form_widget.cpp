@@ -9,7 +9,9 @@
 #include "ui/background.h"
 #include "ui/character_input.h"
 #include "ui/check_report_box.h"
+#include "ui/end_countdown_widget.h"
 #include "ui/frame_style.h"
+#include "ui/launcher_entry.h"
 #include "ui/pictures.h"
 #include "ui/vob_files_widget.h"
 
@@ -265,6 +267,10 @@ void MainFormWidget::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
+void MainFormWidget::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    ShowLauncherProgress(QDBusConnection::sessionBus(), progress);
+}
+
 form::WindowHandle MainFormWidget::Handle() const {
     return static_cast<form::WindowHandle>(winId());
 }
@@ -321,6 +327,11 @@ void MainFormWidget::Later(std::function<void()> action) {
 
 std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWidget>(picker);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainFormWidget::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWidget>(countdown);
 }
 
 // A close that fails half-way keeps the window of a run that goes on.

@@ -10,7 +10,9 @@
 #include "ui/win32/message_loop.h"
 
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <objbase.h>
 #include <windows.h>
@@ -21,8 +23,12 @@ int main() {
     const HRESULT apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int exitCode = 0;
     try {
-        ui::win32::MainWindow window(ui::win32::DesktopServices(
-            [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); }));
+        form::MainFormServices services = ui::win32::DesktopServices(
+            [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); });
+        services.StayAwake = [](const std::string& why) {
+            return std::make_shared<platform::StayAwake>(why);
+        };
+        ui::win32::MainWindow window(std::move(services));
         AutoErrorHandler::ScopedMessageBox box(
             [&window](const AutoErrorHandler::BoxRequest& request) {
                 return ui::win32::ShowErrorBox(request, ui::win32::OpenHelpFile, window.Window());

@@ -9,6 +9,7 @@
 #include "ui/win32/check_report_box.h"
 #include "ui/win32/control_creation.h"
 #include "ui/win32/design_places.h"
+#include "ui/win32/end_countdown_window.h"
 #include "ui/win32/event_answer.h"
 #include "ui/win32/focus_keeping.h"
 #include "ui/win32/message_loop.h"
@@ -278,6 +279,10 @@ void MainWindow::SetCaption(const std::string& caption) {
     ::DefWindowProcW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void MainWindow::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    taskbarButton_.Show(window_, progress);
+}
+
 form::WindowHandle MainWindow::Handle() const {
     return reinterpret_cast<form::WindowHandle>(window_);
 }
@@ -321,6 +326,11 @@ void MainWindow::Later(std::function<void()> action) {
 
 std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWindow>(picker);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainWindow::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWindow>(countdown);
 }
 
 void MainWindow::Command(int position) {

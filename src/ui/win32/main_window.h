@@ -2,6 +2,7 @@
 
 #include "form/main_form.h"
 #include "form/main_view.h"
+#include "ui/win32/taskbar_button.h"
 
 #include <deque>
 #include <functional>
@@ -37,6 +38,7 @@ public:
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
     form::WindowHandle Handle() const override;
     bool ShowCheckReport(const form::CheckReport& report) override;
     bool ConfirmStop(const std::string& question) override;
@@ -44,6 +46,8 @@ public:
                            platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override;
 
     // The window's messages.
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,6 +79,7 @@ private:
     HBRUSH attentionBrush_ = nullptr;
     HBITMAP folderPicture_ = nullptr;
     std::deque<std::function<void()>> later_;
+    TaskbarButton taskbarButton_;
     std::unique_ptr<form::MainForm> form_;
 };
 
