@@ -39,13 +39,28 @@ std::string DefaultSettingsFile() {
 
 } // namespace
 
-bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
-                 bool& notFound, std::string fileName) {
+std::string FileToRead(const std::string& fileName) {
+    return platform::FileExists(fileName) ? fileName : DefaultSettingsFile();
+}
+
+std::string FileToWrite(const std::string& fileName) {
+    const char separator = Separator(platform::NativePathStyle());
+    if (!fileName.empty() && fileName.find(separator) != std::string::npos)
+        return fileName;
+    std::string file = DefaultSettingsFile();
+    // The user's settings folder is made at the first store into it. When that cannot be done,
+    // the write fails and names the file.
+    const std::string folder = file.substr(0, file.rfind(separator));
+    if (!platform::FolderOrFileExists(folder))
+        (void)platform::MakeFolders(folder);
+    return file;
+}
+
+bool ReadValue(const std::string& section, const std::string& key, std::string& value,
+               bool& notFound, const std::string& file) {
     notFound = true;
     value.clear();
-    if (!platform::FileExists(fileName))
-        fileName = DefaultSettingsFile();
-    const std::optional<std::string> text = WholeFile::Read(fileName);
+    const std::optional<std::string> text = WholeFile::Read(file);
     if (!text)
         return false;
     std::optional<std::string> stored = IniEncoding::FindValue(*text, section, key);
@@ -57,31 +72,31 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
     return true;
 }
 
-void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
-                 std::string fileName) {
-    if (fileName.empty() ||
-        fileName.find(Separator(platform::NativePathStyle())) == std::string::npos) {
-        fileName = DefaultSettingsFile();
-        // The user's settings folder is made at the first store into it. When that cannot be
-        // done, the write below fails and names the file.
-        const size_t separator = fileName.rfind(Separator(platform::NativePathStyle()));
-        const std::string folder = fileName.substr(0, separator);
-        if (!platform::FolderOrFileExists(folder))
-            (void)platform::MakeFolders(folder);
-    }
+void WriteValue(const std::string& section, const std::string& key, const std::string& value,
+                const std::string& file) {
     std::string old;
-    const bool exists = platform::FileExists(fileName);
+    const bool exists = platform::FileExists(file);
     if (exists) {
-        std::optional<std::string> text = WholeFile::Read(fileName);
+        std::optional<std::string> text = WholeFile::Read(file);
         if (!text) // an unreadable file must not be replaced by one key
-            throw failures::PermissionDenied(fileName);
+            throw failures::PermissionDenied(file);
         old = std::move(*text);
     }
     const std::string_view kept = IniText::FirstLine(value);
     const std::string updated =
         IniEncoding::WithValue(old, section, key, kept.empty() ? kEmptyMarker : kept);
     if (!exists || updated != old)
-        WholeFile::Replace(fileName, updated);
+        WholeFile::Replace(file, updated);
+}
+
+bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
+                 bool& notFound, std::string fileName) {
+    return ReadValue(section, key, value, notFound, FileToRead(fileName));
+}
+
+void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
+                 std::string fileName) {
+    WriteValue(section, key, value, FileToWrite(fileName));
 }
 
 void RemoveLeftoversOfKilledWrites() {

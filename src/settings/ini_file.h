@@ -25,6 +25,22 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName);
 
+// The file that GetIniValue reads for fileName: fileName when a file exists under it, else
+// the default settings file.
+[[nodiscard]] std::string FileToRead(const std::string& fileName);
+
+// The file that SetIniValue writes for fileName: fileName when it has a folder part, else the
+// default settings file, whose folder is made here when it is the user's and missing.
+[[nodiscard]] std::string FileToWrite(const std::string& fileName);
+
+// GetIniValue and SetIniValue on a file that FileToRead or FileToWrite gave, used as it
+// stands: a walk over a window's keys finds its file once, since finding the default one
+// asks the file system several questions.
+bool ReadValue(const std::string& section, const std::string& key, std::string& value,
+               bool& notFound, const std::string& file);
+void WriteValue(const std::string& section, const std::string& key, const std::string& value,
+                const std::string& file);
+
 // Removes what writes of the default settings file that were killed half-way left beside it
 // (WholeFile::RemoveLeftovers). For the program's start, before the window is restored.
 void RemoveLeftoversOfKilledWrites();

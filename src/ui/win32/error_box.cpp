@@ -1,5 +1,6 @@
 #include "ui/win32/error_box.h"
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 #include "ui/win32/event_answer.h"
 
@@ -119,7 +120,8 @@ int32_t ShowErrorBox(const AutoErrorHandler::BoxRequest& request, const HelpActi
 
 void OpenHelpFile(const std::string& helpFile, int32_t) {
     if (!helpFile.empty())
-        ::ShellExecuteW(nullptr, L"open", Wide(helpFile).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        platform::win32::SystemFunction<decltype(::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW")(
+            nullptr, L"open", Wide(helpFile).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace kestrova::ui::win32

@@ -1,7 +1,9 @@
 #include "ui/win32/file_chooser.h"
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
+#include "ui/win32/apartment.h"
 
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 namespace kestrova::ui::win32 {
 namespace {
 
+using platform::win32::SystemFunction;
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
@@ -32,22 +35,31 @@ bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
     dialog.lpstrFile = fileName.data();
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    return request.kind == form::FileRequest::Open ? ::GetOpenFileNameW(&dialog) != FALSE
-                                                   : ::GetSaveFileNameW(&dialog) != FALSE;
+    return request.kind == form::FileRequest::Open
+               ? SystemFunction<decltype(::GetOpenFileNameW)>(L"comdlg32.dll",
+                                                              "GetOpenFileNameW")(&dialog) != FALSE
+               : SystemFunction<decltype(::GetSaveFileNameW)>(L"comdlg32.dll",
+                                                              "GetSaveFileNameW")(&dialog) != FALSE;
+}
+
+DWORD LastDialogError() {
+    return SystemFunction<decltype(::CommDlgExtendedError)>(L"comdlg32.dll",
+                                                           "CommDlgExtendedError")();
 }
 
 } // namespace
 
 std::optional<std::string> ChooseFileWithWindows(const form::FileRequest& request) {
+    EnterDialogApartment();
     std::wstring fileName = Wide(request.fileName);
     if (fileName.size() >= kFileNameRoom)
         fileName.clear();
     bool chosen = ShowDialog(request, fileName);
-    DWORD error = ::CommDlgExtendedError();
+    DWORD error = LastDialogError();
     if (!chosen && error == FNERR_INVALIDFILENAME) {
         fileName.clear();
         chosen = ShowDialog(request, fileName);
-        error = ::CommDlgExtendedError();
+        error = LastDialogError();
     }
     if (chosen)
         return Utf8(fileName.c_str());

@@ -111,7 +111,6 @@ MainWindow::MainWindow(form::MainFormServices services) {
     dpi_ = DpiOf(window_);
     SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
     CreateControls();
-    AddToolTips();
     focus_ = Control(form::MainFormPosition("cmdStart"));
     form_ = std::make_unique<form::MainForm>(*this, std::move(services));
 }
@@ -169,6 +168,8 @@ void MainWindow::CreateControls() {
     }
 }
 
+// Made when the pointer first moves over the window, which is the first time one can show:
+// a tool per control costs the start a round trip each.
 void MainWindow::AddToolTips() {
     toolTipWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -180,6 +181,8 @@ void MainWindow::AddToolTips() {
 }
 
 void MainWindow::UpdateToolTip(int position, UINT message) {
+    if (toolTipWindow_ == nullptr)
+        return; // its tool takes the text when it is added
     const size_t at = static_cast<size_t>(position);
     std::wstring text = Wide(toolTips_[at]);
     TTTOOLINFOW info = ToolInfo(window_, controls_[at], position, places_[at]);
@@ -366,6 +369,12 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
         return 0;
+    // Asked before a control or the window itself sees the pointer's move, so that the tools,
+    // which watch those moves, see this one.
+    case WM_SETCURSOR:
+        if (toolTipWindow_ == nullptr && HIWORD(lParam) == WM_MOUSEMOVE)
+            AddToolTips();
+        break;
     case kRunLater:
         if (!later_.empty()) {
             std::function<void()> action = std::move(later_.front());
