@@ -58,8 +58,11 @@ public:
     bool IsSelected(int position) const override;
     void SetSelected(int position, bool selected) override;
 
-    // The job's values as the controls hold them now.
-    JobSettings Current() const override;
+    // The job's values as the controls hold them now, each read from its control when asked.
+    std::string Read(std::string JobSettings::*field) const override;
+    CheckValue Read(CheckValue JobSettings::*field) const override;
+    AudioType Read(AudioType JobSettings::*field) const override;
+    EndAction Read(EndAction JobSettings::*field) const override;
 
     // Raised before the window is first shown, and when it closes.
     void Form_Load();
@@ -96,7 +99,6 @@ private:
     class VobFolder;
 
     std::string BoxText(const char* name) const;
-    bool OptionOn(const char* name) const;
     void ShowNormalBackground(const char* name);
     void KeyPress(const char* procedure, const char* box);
     void EndOptionSelected(const char* procedure);

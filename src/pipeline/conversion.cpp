@@ -87,16 +87,18 @@ void Conversion::Run() {
 void Conversion::Steps(Report& report) {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
-    auto job = [this] { return source_.Current(); };
+    // One of the job's values as the source holds it now: job(&Job::Title).
+    using Job = JobSettings;
+    auto job = [this](auto field) { return source_.Read(field); };
     auto begin = [this](Stage stage) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
     };
     // Whether the stage's switch lets it run; simulation is read with it.
-    auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
-        const JobSettings now = job();
-        report.StageChecked(now.Simulate);
-        return StageRuns(now.Simulate, now.*stageSwitch);
+    auto stageRuns = [&](CheckValue Job::*stageSwitch) {
+        const CheckValue simulate = job(&Job::Simulate);
+        report.StageChecked(simulate);
+        return StageRuns(simulate, job(stageSwitch));
     };
     // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
     // made or changed, is what went wrong. Each output's write time is compared with its own
@@ -128,24 +130,23 @@ void Conversion::Steps(Report& report) {
 
         begin(Stage::Demultiplexing);
         // Folders. From here on the work folder is used in its short form.
-        proc([&] { vobFolder = NormalisedFolder(job().VOBFolder, style); });
-        proc([&] { outputFolder = NormalisedFolder(job().OutputFolder, style); });
-        proc([&] { virtualDubFolder = NormalisedFolder(job().VirtualDubFolder, style); });
-        proc([&] { workFolder = LongWorkFolder(outputFolder, job().Title); });
+        proc([&] { vobFolder = NormalisedFolder(job(&Job::VOBFolder), style); });
+        proc([&] { outputFolder = NormalisedFolder(job(&Job::OutputFolder), style); });
+        proc([&] { virtualDubFolder = NormalisedFolder(job(&Job::VirtualDubFolder), style); });
+        proc([&] { workFolder = LongWorkFolder(outputFolder, job(&Job::Title)); });
         proc([&] { CreateWorkFolderWhenMissing(workFolder); });
         proc([&] { workFolder = platform::ShortPath(workFolder); });
         const std::string inWorkFolder = workFolder + separator;
 
-        proc([&] { vobFiles = VOBFiles(job().VOBSelection); });
+        proc([&] { vobFiles = VOBFiles(job(&Job::VOBSelection)); });
 
         // Demultiplexing.
         proc([&] {
-            const JobSettings now = job();
-            projectXCommand = ProjectXCommand(now.JavaPath, now.ProjectXPath, workFolder, vobFolder,
-                                              vobFiles, style);
+            projectXCommand = ProjectXCommand(job(&Job::JavaPath), job(&Job::ProjectXPath),
+                                              workFolder, vobFolder, vobFiles, style);
             commandList = projectXCommand;
         });
-        if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
+        if (proc.If([&] { return stageRuns(&Job::RunDemultiplexing); }))
             proc([&] {
                 runTool(projectXCommand, "Java",
                         {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
@@ -158,10 +159,10 @@ void Conversion::Steps(Report& report) {
         begin(Stage::Indexing);
         proc([&] {
             const bool mpv = platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv");
-            dgIndexCommand = DGIndexCommand(job().DGIndexPath, workFolder, mpv, style);
+            dgIndexCommand = DGIndexCommand(job(&Job::DGIndexPath), workFolder, mpv, style);
             commandList += "\r\n" + dgIndexCommand;
         });
-        if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
+        if (proc.If([&] { return stageRuns(&Job::RunReindexing); }))
             proc([&] {
                 runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
                         "no DGIndexOut.d2v after indexing");
@@ -173,9 +174,8 @@ void Conversion::Steps(Report& report) {
         begin(Stage::WritingScriptAndJobList);
         std::string scriptText;
         proc([&] {
-            const JobSettings now = job();
-            scriptText =
-                ScriptText(now.DGDecodePath, now.MpaSourcePath, workFolder, now.Audio, style);
+            scriptText = ScriptText(job(&Job::DGDecodePath), job(&Job::MpaSourcePath), workFolder,
+                                    job(&Job::Audio), style);
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
@@ -185,30 +185,28 @@ void Conversion::Steps(Report& report) {
         VideoFormat format = kPalFormat;
         proc([&] { format = TitleVideoFormat(vobFolder, vobFiles).value_or(kPalFormat); });
         proc([&] {
-            const JobSettings now = job();
-            headerTitle = now.Title;
-            configurationText = ReadFile(now.VirtualDubConfiguration);
+            headerTitle = job(&Job::Title);
+            configurationText = ReadFile(job(&Job::VirtualDubConfiguration));
         });
         proc([&] {
-            const JobSettings now = job();
-            aviTitle = now.Title;
-            jobText = JobText(workFolder, headerTitle, configurationText, now.StartOffset,
-                              now.StopOffset, aviTitle, style, format.rate);
+            aviTitle = job(&Job::Title);
+            jobText = JobText(workFolder, headerTitle, configurationText, job(&Job::StartOffset),
+                              job(&Job::StopOffset), aviTitle, style, format.rate);
         });
         configurationText.clear();
         proc([&] {
-            const JobSettings now = job();
-            jobText =
-                ReplaceAll(jobText, kClippingPlaceholder,
-                           ClippingText(now.CropLeft, now.CropTop, now.CropRight, now.CropBottom));
+            jobText = ReplaceAll(jobText, kClippingPlaceholder,
+                                 ClippingText(job(&Job::CropLeft), job(&Job::CropTop),
+                                              job(&Job::CropRight), job(&Job::CropBottom)));
         });
         int32_t width = 0;
         int32_t height = 0;
-        proc([&] { width = ResizeWidth(job().CropLeft, job().CropRight, format.width); });
-        proc([&] { height = CroppedHeight(job().CropTop, job().CropBottom, format.height); });
+        proc([&] { width = ResizeWidth(job(&Job::CropLeft), job(&Job::CropRight), format.width); });
         proc([&] {
-            const JobSettings now = job();
-            height = AspectCorrectedHeight(height, now.AROutput, now.ARInput);
+            height = CroppedHeight(job(&Job::CropTop), job(&Job::CropBottom), format.height);
+        });
+        proc([&] {
+            height = AspectCorrectedHeight(height, job(&Job::AROutput), job(&Job::ARInput));
         });
         proc([&] { height = MultipleOf4(height); });
         proc([&] { jobText = ReplaceAll(jobText, kSizePlaceholder, SizeText(width, height)); });
@@ -220,7 +218,7 @@ void Conversion::Steps(Report& report) {
             virtualDubCommand = VirtualDubCommand(virtualDubFolder);
             commandList += "\r\n" + virtualDubCommand;
         });
-        if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
+        if (proc.If([&] { return stageRuns(&Job::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
                 runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
@@ -233,7 +231,7 @@ void Conversion::Steps(Report& report) {
         report.Reached(services_);
 
         proc([&] {
-            const EndAction atEnd = job().AtEnd;
+            const EndAction atEnd = job(&Job::AtEnd);
             if (atEnd != EndAction::Nothing)
                 services_.EndAction(atEnd);
         });

@@ -58,11 +58,20 @@ public:
             controls_.push_back({"", design.toolTip, 0, design.selected});
     }
 
-    std::string Text(int control) const override { return At(control).text; }
+    std::string Text(int control) const override {
+        ++reads;
+        return At(control).text;
+    }
     void SetText(int control, const std::string& text) override { At(control).text = text; }
-    CheckValue CheckState(int control) const override { return At(control).check; }
+    CheckValue CheckState(int control) const override {
+        ++reads;
+        return At(control).check;
+    }
     void SetCheckState(int control, CheckValue state) override { At(control).check = state; }
-    bool IsSelected(int control) const override { return At(control).selected; }
+    bool IsSelected(int control) const override {
+        ++reads;
+        return At(control).selected;
+    }
     void SetSelected(int control, bool selected) override {
         if (selected) {
             const char* container = Design(control).container;
@@ -73,7 +82,10 @@ public:
         }
         At(control).selected = selected;
     }
-    std::string ToolTip(int control) const override { return At(control).toolTip; }
+    std::string ToolTip(int control) const override {
+        ++reads;
+        return At(control).toolTip;
+    }
     void SetToolTip(int control, const std::string& text) override { At(control).toolTip = text; }
     void SetBackground(int control, form::Background background) override {
         At(control).background = background;
@@ -115,6 +127,7 @@ public:
     Control& operator[](const char* name) { return At(form::MainFormPosition(name)); }
 
     std::deque<std::function<void()>> duringPump;
+    mutable int reads = 0; // of a control's text, tick, selection or tool-tip
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;

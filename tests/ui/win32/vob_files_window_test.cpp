@@ -157,7 +157,7 @@ TEST_F(VobFilesWindowTest, TheSelectionLandsInTheFoldersToolTip) {
     EXPECT_EQ(Selection(), "VTS_01_2.VOB");
     EXPECT_EQ(testing::ShownToolTip(window, form::MainFormPosition("txtVOBFolder")),
               "VTS_01_2.VOB");
-    EXPECT_EQ(mainForm.Current().VOBSelection, "VTS_01_2.VOB");
+    EXPECT_EQ(mainForm.Read(&JobSettings::VOBSelection), "VTS_01_2.VOB");
 }
 
 TEST_F(VobFilesWindowTest, EnterPressesNoButton) {
