@@ -59,6 +59,7 @@ std::string LoadAverage() {
 // Starts argv in a process group of its own, which the programs it starts share.
 pid_t Spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -161,6 +162,7 @@ int Measure(const std::vector<std::string>& programs) {
     for (size_t i = 0; i < copies.size(); ++i)
         for (size_t j = i + 1; j < copies.size(); ++j) {
             std::vector<double> ratios;
+            ratios.reserve(kRounds);
             for (int round = 0; round < kRounds; ++round)
                 ratios.push_back(times[i][static_cast<size_t>(round)] /
                                  times[j][static_cast<size_t>(round)]);

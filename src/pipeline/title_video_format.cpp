@@ -17,8 +17,8 @@ bool IsMenuFile(std::string_view name) {
     if (name.size() != kMenu.size())
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
-        const bool matches = kMenu[i] == '#' ? name[i] >= '0' && name[i] <= '9'
-                                             : AsciiUpper(name[i]) == kMenu[i];
+        const bool matches =
+            kMenu[i] == '#' ? name[i] >= '0' && name[i] <= '9' : AsciiUpper(name[i]) == kMenu[i];
         if (!matches)
             return false;
     }

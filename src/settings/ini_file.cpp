@@ -90,12 +90,12 @@ void WriteValue(const std::string& section, const std::string& key, const std::s
 }
 
 bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
-                 bool& notFound, std::string fileName) {
+                 bool& notFound, const std::string& fileName) {
     return ReadValue(section, key, value, notFound, FileToRead(fileName));
 }
 
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
-                 std::string fileName) {
+                 const std::string& fileName) {
     WriteValue(section, key, value, FileToWrite(fileName));
 }
 

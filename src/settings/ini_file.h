@@ -16,14 +16,14 @@ namespace kestrova::IniFile {
 // as absent, a stored "#&# Empty #&#" as the empty value. True when the key is there, also
 // with an empty value; false, with notFound set and value empty, when it is absent.
 bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
-                 bool& notFound, std::string fileName);
+                 bool& notFound, const std::string& fileName);
 
 // Stores value under key of section, the empty value as "#&# Empty #&#". An empty fileName
 // or one without a folder part stands for the default settings file. A value is stored up
 // to its first line break, so that it can never make or change other keys. A write that
 // cannot be made leaves the file as it was and raises a Failure naming the file.
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
-                 std::string fileName);
+                 const std::string& fileName);
 
 // The file that GetIniValue reads for fileName: fileName when a file exists under it, else
 // the default settings file.

@@ -12,7 +12,7 @@ protected:
     // Reads one value, which must cost one read of one control.
     template <typename Value> Value ReadOnce(Value JobSettings::*field) {
         const int before = view.reads;
-        const Value value = form.Read(field);
+        Value value = form.Read(field);
         EXPECT_EQ(view.reads - before, 1) << "reads of the window for one value";
         return value;
     }

@@ -149,9 +149,9 @@ namespace {
 // The folder opened for adding files: refused for a read-only medium or share, whatever the
 // folder's own rights say.
 bool OpensForNewFiles(const std::wstring& folder) {
-    const HANDLE opened = ::CreateFileW(folder.c_str(), FILE_ADD_FILE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE opened = ::CreateFileW(
+        folder.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return false;
     ::CloseHandle(opened);
@@ -204,10 +204,8 @@ bool FolderTakesNewFiles(const std::string& folder) {
 
 std::string UserSettingsFolder() {
     PWSTR roaming = nullptr;
-    const bool known =
-        SUCCEEDED(SystemFunction<decltype(::SHGetKnownFolderPath)>(L"shell32.dll",
-                                                                  "SHGetKnownFolderPath")(
-            FOLDERID_RoamingAppData, 0, nullptr, &roaming));
+    const bool known = SUCCEEDED(SystemFunction<decltype(::SHGetKnownFolderPath)>(
+        L"shell32.dll", "SHGetKnownFolderPath")(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
     std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
     SystemFunction<decltype(::CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree")(roaming);
     return folder;

@@ -9,8 +9,8 @@
 namespace kestrova::platform {
 
 void SetSuspendState(bool hibernate) {
-    win32::SystemFunction<decltype(::SetSuspendState)>(L"powrprof.dll", "SetSuspendState")(
-        hibernate, FALSE, FALSE);
+    win32::SystemFunction<decltype(::SetSuspendState)>(L"powrprof.dll",
+                                                       "SetSuspendState")(hibernate, FALSE, FALSE);
 }
 
 } // namespace kestrova::platform

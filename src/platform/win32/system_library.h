@@ -12,10 +12,10 @@ namespace kestrova::platform::win32 {
 FARPROC SystemProcedure(const wchar_t* library, const char* name);
 
 // The same, as the function's own type: SystemFunction<decltype(::SHBrowseForFolderW)>(...).
-template <typename Function>
-Function* SystemFunction(const wchar_t* library, const char* name) {
+template <typename Function> Function* SystemFunction(const wchar_t* library, const char* name) {
     // A function pointer's type is only changed through the type that stands for any.
-    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(SystemProcedure(library, name)));
+    return reinterpret_cast<Function*>(
+        reinterpret_cast<void (*)()>(SystemProcedure(library, name)));
 }
 
 } // namespace kestrova::platform::win32

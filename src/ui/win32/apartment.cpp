@@ -11,9 +11,8 @@ void EnterDialogApartment() {
     if (entered)
         return;
     // A thread already in an apartment of its own keeps it; the dialogs then run in that.
-    (void)platform::win32::SystemFunction<decltype(::CoInitializeEx)>(L"ole32.dll",
-                                                                      "CoInitializeEx")(
-        nullptr, COINIT_APARTMENTTHREADED);
+    (void)platform::win32::SystemFunction<decltype(::CoInitializeEx)>(
+        L"ole32.dll", "CoInitializeEx")(nullptr, COINIT_APARTMENTTHREADED);
     entered = true;
 }
 

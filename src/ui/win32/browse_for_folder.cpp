@@ -37,8 +37,8 @@ std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle ow
     browse.iImage = 0;
 
     ui::win32::EnterDialogApartment();
-    PIDLIST_ABSOLUTE chosen =
-        SystemFunction<decltype(::SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW")(&browse);
+    PIDLIST_ABSOLUTE chosen = SystemFunction<decltype(::SHBrowseForFolderW)>(
+        L"shell32.dll", "SHBrowseForFolderW")(&browse);
     if (chosen == nullptr)
         return {};
     std::wstring path(MAX_PATH, L'\0');

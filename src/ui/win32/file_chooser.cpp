@@ -44,7 +44,7 @@ bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
 
 DWORD LastDialogError() {
     return SystemFunction<decltype(::CommDlgExtendedError)>(L"comdlg32.dll",
-                                                           "CommDlgExtendedError")();
+                                                            "CommDlgExtendedError")();
 }
 
 } // namespace
