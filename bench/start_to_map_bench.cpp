@@ -1,13 +1,13 @@
 // Times Windows programs from their start under Wine to the moment their window named
 // "Kestrova" is mapped on the X display, in one interleaved series: each round starts every
 // program once, in turns, so that all of them see the same load. Meant for kestrova.exe
-// against the bare programs of bench/win32, which make the least a window is and kestrova's
+// against the bare programs of bench/bare_win32, which make the least a window is and kestrova's
 // own 64 controls with its manifest, all three on one command line:
 //
 //   WINEPREFIX=<a prefix> xvfb-run -a build/release/bench/start_to_map_bench
 //       build/windows-release/src/ui/win32/kestrova.exe
-//       build/windows-release/bench/win32/bare_designed_window.exe
-//       build/windows-release/bench/win32/bare_one_edit.exe
+//       build/windows-release/bench/bare_win32/bare_designed_window.exe
+//       build/windows-release/bench/bare_win32/bare_one_edit.exe
 //
 // Each program runs as a copy in a temporary folder of its own, so that kestrova.exe's
 // settings file lands there. Wine's server is started first and kept running (a warm start);
