@@ -1,8 +1,8 @@
 // Times Windows programs from their start under Wine to the moment their window named
 // "Kestrova" is mapped on the X display, in one interleaved series: each round starts every
 // program once, in turns, so that all of them see the same load. Meant for kestrova.exe
-// against the bare programs of bench/bare_win32, which make the least a window is and kestrova's
-// own 64 controls with its manifest, all three on one command line:
+// against the bare programs of bench/bare_win32, which make the least a window is and
+// kestrova's own 64 controls with its manifest, all three on one command line:
 //
 //   WINEPREFIX=<a prefix> xvfb-run -a build/release/bench/start_to_map_bench
 //       build/windows-release/src/ui/win32/kestrova.exe
