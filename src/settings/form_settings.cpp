@@ -58,7 +58,7 @@ std::string TextToStore(const FormWindow& window, int position, ControlKind kind
 } // namespace
 
 void LoadFormSettings(FormWindow& window, const std::string& fileName) {
-    const std::string file = FileToRead(fileName);
+    const std::optional<std::string> text = ReadText(FileToRead(fileName));
     const std::string section = window.Name();
     const std::vector<ControlInfo> controls = window.Controls();
     std::optional<Failure> refused;
@@ -69,7 +69,7 @@ void LoadFormSettings(FormWindow& window, const std::string& fileName) {
         const std::string key = KeyOf(control);
         std::string value;
         bool notFound = true;
-        if (!ReadValue(section, key, value, notFound, file))
+        if (!FindValue(text, section, key, value, notFound))
             continue;
         try {
             switch (control.kind) {

@@ -56,11 +56,14 @@ std::string FileToWrite(const std::string& fileName) {
     return file;
 }
 
-bool ReadValue(const std::string& section, const std::string& key, std::string& value,
-               bool& notFound, const std::string& file) {
+std::optional<std::string> ReadText(const std::string& file) {
+    return WholeFile::Read(file);
+}
+
+bool FindValue(const std::optional<std::string>& text, const std::string& section,
+               const std::string& key, std::string& value, bool& notFound) {
     notFound = true;
     value.clear();
-    const std::optional<std::string> text = WholeFile::Read(file);
     if (!text)
         return false;
     std::optional<std::string> stored = IniEncoding::FindValue(*text, section, key);
@@ -91,16 +94,12 @@ void WriteValue(const std::string& section, const std::string& key, const std::s
 
 bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
                  bool& notFound, const std::string& fileName) {
-    return ReadValue(section, key, value, notFound, FileToRead(fileName));
+    return FindValue(ReadText(FileToRead(fileName)), section, key, value, notFound);
 }
 
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& fileName) {
     WriteValue(section, key, value, FileToWrite(fileName));
-}
-
-void RemoveLeftoversOfKilledWrites() {
-    WholeFile::RemoveLeftovers(DefaultSettingsFile());
 }
 
 } // namespace kestrova::IniFile

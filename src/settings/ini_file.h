@@ -1,14 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // One value at a time in a settings file, addressed by section and key. Every lookup and
-// every write goes to the file itself; nothing is kept between calls. The default settings
-// file is Kestrova.ini in the folder of the running program when it is there or that folder
-// takes new files; otherwise it is Kestrova.ini in the user's settings folder
-// (platform::UserSettingsFolder), which the first store makes. Names and values are held in the
-// file's own encoding (ini_encoding.h), a new file's being the system's 8-bit text; only the
-// lines they stand on are touched.
+// every write goes to the file itself (a restore of a window's keys reads it once for all of
+// them); nothing is kept between calls. The default settings file is Kestrova.ini in the
+// folder of the running program when it is there or that folder takes new files; otherwise
+// it is Kestrova.ini in the user's settings folder (platform::UserSettingsFolder), which the
+// first store makes. Names and values are held in the file's own encoding (ini_encoding.h), a
+// new file's being the system's 8-bit text; only the lines they stand on are touched.
 namespace kestrova::IniFile {
 
 // Reads key of section into value. When no file exists under fileName (the empty name
@@ -33,16 +34,18 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
 // default settings file, whose folder is made here when it is the user's and missing.
 [[nodiscard]] std::string FileToWrite(const std::string& fileName);
 
-// GetIniValue and SetIniValue on a file that FileToRead or FileToWrite gave, used as it
-// stands: a walk over a window's keys finds its file once, since finding the default one
-// asks the file system several questions.
-bool ReadValue(const std::string& section, const std::string& key, std::string& value,
-               bool& notFound, const std::string& file);
+// The text of a settings file that FileToRead gave, read once for a walk over a window's
+// keys; nothing when it is missing or cannot be read.
+[[nodiscard]] std::optional<std::string> ReadText(const std::string& file);
+
+// GetIniValue's lookup in such a text, read as it stands: a walk finds its file and reads it
+// once, since finding the default file asks the file system several questions and every read
+// of a file costs a program under Wine several round trips to Wine's server.
+bool FindValue(const std::optional<std::string>& text, const std::string& section,
+               const std::string& key, std::string& value, bool& notFound);
+
+// SetIniValue on a file that FileToWrite gave, used as it stands.
 void WriteValue(const std::string& section, const std::string& key, const std::string& value,
                 const std::string& file);
-
-// Removes what writes of the default settings file that were killed half-way left beside it
-// (WholeFile::RemoveLeftovers). For the program's start, before the window is restored.
-void RemoveLeftoversOfKilledWrites();
 
 } // namespace kestrova::IniFile
