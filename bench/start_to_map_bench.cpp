@@ -9,11 +9,12 @@
 //       build/windows-release/bench/bare_win32/bare_designed_window.exe
 //       build/windows-release/bench/bare_win32/bare_one_edit.exe
 //
-// Each program runs as a copy in a temporary folder of its own, so that kestrova.exe's
-// settings file lands there. Wine's server is started first and kept running (a warm start);
-// each program is ended once its window is mapped. Prints each program's median, minimum and
-// maximum, each program's time over each later one's (the median of the rounds' ratios) and
-// the load average before and after.
+// Each program runs as a copy in a temporary folder of its own, with the Kestrova.ini that
+// lies beside it, if one does, so that kestrova.exe starts as a copy in use or as a new one.
+// Wine's server is started first and kept running (a warm start); each program is ended once
+// its window is mapped. Prints each program's median, minimum and maximum, each program's
+// time over each later one's (the median of the rounds' ratios) and the load average before
+// and after.
 
 #include "common/temp_folder.h"
 
@@ -147,6 +148,10 @@ int Measure(const std::vector<std::string>& programs) {
         folders.push_back(std::make_unique<kestrova::testing::TempFolder>());
         copies.push_back(folders.back()->Path() / fs::path(program).filename());
         fs::copy_file(program, copies.back());
+        // A settings file beside the program goes with it, as beside a copy in use.
+        const fs::path settings = fs::path(program).parent_path() / "Kestrova.ini";
+        if (fs::exists(settings))
+            fs::copy_file(settings, folders.back()->Path() / "Kestrova.ini");
     }
 
     WaitFor(Spawn({"wineserver", "--persistent"}));
