@@ -4,7 +4,8 @@
 // costs beyond this is its own. A yardstick of start_to_map_bench.
 
 #include "form/main_form_design.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
 
 #include <windows.h>
 

@@ -81,7 +81,6 @@ struct JobControls {
     std::array<int, std::size(kTextControls)> texts = PositionsOf(kTextControls);
     std::array<int, std::size(kCheckControls)> checks = PositionsOf(kCheckControls);
     std::array<int, std::size(kAudioOptions)> audio = PositionsOf(kAudioOptions);
-    int vobFolder = MainFormPosition("txtVOBFolder");
     int suspend = MainFormPosition("OptionSuspend");
     int hibernate = MainFormPosition("OptionHibernate");
 };
@@ -94,9 +93,9 @@ const JobControls& TheJobControls() {
 } // namespace
 
 std::string MainForm::Read(std::string JobSettings::*field) const {
-    // The selection of VOB files is held in the folder's tool-tip.
+    // The form holds the VOB selection itself.
     if (field == &JobSettings::VOBSelection)
-        return view_.ToolTip(TheJobControls().vobFolder);
+        return vobSelection_;
     return view_.Text(PositionFor(field, kTextControls, TheJobControls().texts));
 }
 

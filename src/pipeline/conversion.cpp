@@ -4,61 +4,21 @@
 #include "pipeline/configuration_patch.h"
 #include "pipeline/job_preparation.h"
 #include "pipeline/job_text.h"
+#include "pipeline/run_report.h"
 #include "pipeline/script_text.h"
 #include "pipeline/title_video_format.h"
+#include "pipeline/tool_view.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "services/text_file.h"
 #include "support/module_names.h"
 #include "support/procedure.h"
 
-#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace kestrova {
-namespace {
-constexpr int32_t kNoTimeLimit = -1;
-} // namespace
-
-// What a run has seen that its outcome tells.
-class Conversion::Report {
-public:
-    // Simulation as a stage's switch was read.
-    void StageChecked(CheckValue simulate) {
-        checkedAny_ = true;
-        simulatedAll_ = simulatedAll_ && simulate != 0;
-    }
-    // Keeps only the first thing that went wrong.
-    void WentWrong(std::string what) {
-        if (whatWentWrong_.empty())
-            whatWentWrong_ = std::move(what);
-    }
-    // The outcome once the run has come to its end.
-    void Reached(const ConversionServices& services) {
-        reachedEnd_ = true;
-        Tell(services,
-             !whatWentWrong_.empty() ? RunOutcome{RunOutcome::Ending::WentWrong, whatWentWrong_}
-             : checkedAny_ && simulatedAll_ ? RunOutcome{RunOutcome::Ending::Simulated, {}}
-                                            : RunOutcome{RunOutcome::Ending::Finished, {}});
-    }
-    // A run left before its end was stopped by the user, unless the window is going.
-    void Left(const ConversionServices& services, bool stopping) const {
-        if (!reachedEnd_ && !stopping)
-            Tell(services, {RunOutcome::Ending::Stopped, {}});
-    }
-
-private:
-    static void Tell(const ConversionServices& services, const RunOutcome& outcome) {
-        if (services.RunEnded)
-            services.RunEnded(outcome);
-    }
-
-    bool checkedAny_ = false;
-    bool simulatedAll_ = true;
-    bool reachedEnd_ = false;
-    std::string whatWentWrong_;
-};
 
 Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
@@ -72,19 +32,19 @@ void Conversion::Run() {
         bool& running;
         ~Finished() { running = false; }
     } finished{running_};
-    Report report;
+    RunReport report;
     try {
         Steps(report);
     } catch (...) {
         // A failure that the protocol passes on (one raised while its box was shown) ends the
         // run too.
-        report.Left(services_, stopping_);
+        report.Left(services_, stopping_, true);
         throw;
     }
-    report.Left(services_, stopping_);
+    report.Left(services_, stopping_, false);
 }
 
-void Conversion::Steps(Report& report) {
+void Conversion::Steps(RunReport& report) {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
     // One of the job's values as the source holds it now: job(&Job::Title).
@@ -94,32 +54,25 @@ void Conversion::Steps(Report& report) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
     };
+    auto pause = [this](int32_t milliseconds) {
+        if (services_.Pause)
+            services_.Pause(milliseconds);
+        else
+            platform::Pause(milliseconds);
+    };
     // Whether the stage's switch lets it run; simulation is read with it.
     auto stageRuns = [&](CheckValue Job::*stageSwitch) {
         const CheckValue simulate = job(&Job::Simulate);
         report.StageChecked(simulate);
         return StageRuns(simulate, job(stageSwitch));
     };
-    // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
-    // made or changed, is what went wrong. Each output's write time is compared with its own
-    // from before the tool, never with this machine's clock, which a file server's need not
-    // match.
+    // Runs a stage's tool; a tool that cannot be started, or that leaves none of its outputs
+    // made or changed, is what went wrong.
     auto runTool = [&](const std::string& cmdline, const std::string& tool,
                        const std::vector<std::string>& outputs, const std::string& noOutput) {
-        std::vector<std::optional<std::chrono::system_clock::time_point>> before;
-        before.reserve(outputs.size());
-        for (const std::string& output : outputs)
-            before.push_back(platform::LastWriteTime(output));
-        if (!services_.ExecCmd(cmdline, kNoTimeLimit)) {
-            report.WentWrong(tool + " could not be started");
-            return;
-        }
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            const auto after = platform::LastWriteTime(outputs[i]);
-            if (after && after != before[i])
-                return;
-        }
-        report.WentWrong(noOutput);
+        if (std::optional<std::string> wrong =
+                RunTool(services_.ExecCmd, cmdline, tool, outputs, noOutput))
+            report.WentWrong(std::move(*wrong));
     };
 
     Procedure proc(kMainFormModule, "cmdStart_Click");
@@ -129,39 +82,54 @@ void Conversion::Steps(Report& report) {
         std::string projectXCommand, dgIndexCommand, virtualDubCommand, commandList;
 
         begin(Stage::Demultiplexing);
-        // Folders. From here on the work folder is used in its short form.
+        // Folders. From here on the work folder is used in the form the tools are given.
         proc([&] { vobFolder = NormalisedFolder(job(&Job::VOBFolder), style); });
         proc([&] { outputFolder = NormalisedFolder(job(&Job::OutputFolder), style); });
         proc([&] { virtualDubFolder = NormalisedFolder(job(&Job::VirtualDubFolder), style); });
         proc([&] { workFolder = LongWorkFolder(outputFolder, job(&Job::Title)); });
         proc([&] { CreateWorkFolderWhenMissing(workFolder); });
-        proc([&] { workFolder = platform::ShortPath(workFolder); });
+        proc([&] { workFolder = platform::PathForTools(workFolder); });
         const std::string inWorkFolder = workFolder + separator;
 
         proc([&] { vobFiles = VOBFiles(job(&Job::VOBSelection)); });
 
         // Demultiplexing.
+        // Each tool's line, and each file a tool reads, names the files as that tool sees them.
+        std::string projectXSettings;
         proc([&] {
-            projectXCommand = ProjectXCommand(job(&Job::JavaPath), job(&Job::ProjectXPath),
-                                              workFolder, vobFolder, vobFiles, style);
-            commandList = projectXCommand;
+            const std::string javaPath = job(&Job::JavaPath);
+            const std::string projectXPath = job(&Job::ProjectXPath);
+            projectXSettings = ProjectXSettingsFile(projectXPath, style);
+            const ToolView view =
+                ViewFor(javaPath, {javaPath, projectXPath, workFolder, vobFolder}, pause);
+            projectXCommand = ProjectXCommand(view.paths[0], view.paths[1], view.paths[2],
+                                              view.paths[3], vobFiles, view.style);
         });
-        if (proc.If([&] { return stageRuns(&Job::RunDemultiplexing); }))
+        commandList = projectXCommand;
+        if (proc.If([&] { return stageRuns(&Job::RunDemultiplexing); })) {
+            proc([&] { CreateProjectXSettingsWhenMissing(projectXSettings); });
             proc([&] {
                 runTool(projectXCommand, "Java",
-                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
-                        "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv",
+                         inWorkFolder + "ProjectXOut.m1v"},
+                        "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+                        "demultiplexing");
             });
+        }
         if (stopping_)
             return;
 
         // Indexing, of whichever video stream the demultiplexer left.
         begin(Stage::Indexing);
         proc([&] {
-            const bool mpv = platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv");
-            dgIndexCommand = DGIndexCommand(job(&Job::DGIndexPath), workFolder, mpv, style);
-            commandList += "\r\n" + dgIndexCommand;
+            const std::string input = IndexerInput([&](const std::string& name) {
+                return platform::IsNormalFile(inWorkFolder + name);
+            });
+            const std::string dgIndexPath = job(&Job::DGIndexPath);
+            const ToolView view = ViewFor(dgIndexPath, {dgIndexPath, workFolder}, pause);
+            dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
         });
+        commandList += "\r\n" + dgIndexCommand;
         if (proc.If([&] { return stageRuns(&Job::RunReindexing); }))
             proc([&] {
                 runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
@@ -170,12 +138,21 @@ void Conversion::Steps(Report& report) {
         if (stopping_)
             return;
 
-        // The frame-server script.
+        // The frame-server script, which the frame server reads inside the compressor.
         begin(Stage::WritingScriptAndJobList);
+        const std::string virtualDubProgram = virtualDubFolder + "VirtualDub.exe";
         std::string scriptText;
         proc([&] {
-            scriptText = ScriptText(job(&Job::DGDecodePath), job(&Job::MpaSourcePath), workFolder,
-                                    job(&Job::Audio), style);
+            const AudioType audio = job(&Job::Audio);
+            const TrackNaming naming =
+                platform::IsNormalFile(inWorkFolder + AudioFileName(audio, TrackNaming::Numbered))
+                    ? TrackNaming::Numbered
+                    : TrackNaming::Bracketed;
+            const ToolView view =
+                ViewFor(virtualDubProgram,
+                        {job(&Job::DGDecodePath), job(&Job::MpaSourcePath), workFolder}, pause);
+            scriptText = TextFor(view, ScriptText(view.paths[0], view.paths[1], view.paths[2],
+                                                  audio, view.style, naming));
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
@@ -188,16 +165,18 @@ void Conversion::Steps(Report& report) {
             headerTitle = job(&Job::Title);
             configurationText = ReadFile(job(&Job::VirtualDubConfiguration));
         });
+        ToolView jobView{style, {workFolder}, std::nullopt};
+        proc([&] { jobView = ViewFor(virtualDubProgram, {workFolder}, pause); });
         proc([&] {
             aviTitle = job(&Job::Title);
-            jobText = JobText(workFolder, headerTitle, configurationText, job(&Job::StartOffset),
-                              job(&Job::StopOffset), aviTitle, style, format.rate);
+            jobText =
+                JobText(jobView.paths[0], headerTitle, configurationText, job(&Job::StartOffset),
+                        job(&Job::StopOffset), aviTitle, jobView.style, format.rate);
         });
         configurationText.clear();
         proc([&] {
-            jobText = ReplaceAll(jobText, kClippingPlaceholder,
-                                 ClippingText(job(&Job::CropLeft), job(&Job::CropTop),
-                                              job(&Job::CropRight), job(&Job::CropBottom)));
+            jobText = WithClipping(jobText, job(&Job::CropLeft), job(&Job::CropTop),
+                                   job(&Job::CropRight), job(&Job::CropBottom));
         });
         int32_t width = 0;
         int32_t height = 0;
@@ -209,15 +188,18 @@ void Conversion::Steps(Report& report) {
             height = AspectCorrectedHeight(height, job(&Job::AROutput), job(&Job::ARInput));
         });
         proc([&] { height = MultipleOf4(height); });
-        proc([&] { jobText = ReplaceAll(jobText, kSizePlaceholder, SizeText(width, height)); });
-        proc([&] { WriteFile(virtualDubFolder + "VirtualDub.jobs", jobText, false); });
+        proc([&] { jobText = WithSize(jobText, width, height); });
+        proc([&] {
+            WriteFile(virtualDubFolder + "VirtualDub.jobs", TextFor(jobView, jobText), false);
+        });
 
         // Compression.
         begin(Stage::Compressing);
         proc([&] {
-            virtualDubCommand = VirtualDubCommand(virtualDubFolder);
-            commandList += "\r\n" + virtualDubCommand;
+            const ToolView view = ViewFor(virtualDubProgram, {virtualDubFolder}, pause);
+            virtualDubCommand = VirtualDubCommand(view.paths[0]);
         });
+        commandList += "\r\n" + virtualDubCommand;
         if (proc.If([&] { return stageRuns(&Job::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";

@@ -31,7 +31,7 @@ std::optional<VideoFormat> TitleVideoFormat(const std::string& vobFolder,
                                             const std::vector<std::string>& vobFiles) {
     if (!vobFiles.empty())
         return ReadVideoFormat(vobFolder + vobFiles.front());
-    for (const std::string& name : VobFileNames(vobFolder))
+    for (const std::string& name : VobFileNamesIn(vobFolder))
         if (!IsMenuFile(name))
             return ReadVideoFormat(vobFolder + name);
     return std::nullopt;

@@ -41,10 +41,13 @@ TEST_F(JobValuesTest, EachValueComesFromItsOwnControlInOneRead) {
     };
     for (const auto& [field, box] : texts)
         view[box].text = std::string("text of ") + box;
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
     for (const auto& [field, box] : texts)
         EXPECT_EQ(ReadOnce(field), std::string("text of ") + box);
-    EXPECT_EQ(ReadOnce(&JobSettings::VOBSelection), "VTS_01_1.VOB;VTS_01_2.VOB");
+    // The form holds the VOB selection itself: reading it costs no read of the window.
+    form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
+    const int before = view.reads;
+    EXPECT_EQ(form.Read(&JobSettings::VOBSelection), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(view.reads, before);
 
     const std::pair<CheckValue JobSettings::*, const char*> checks[] = {
         {&JobSettings::Simulate, "cckSimulate"},

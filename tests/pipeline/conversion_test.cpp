@@ -53,7 +53,7 @@ protected:
     }
 
     JobSettings& Job() { return source.Settings(); }
-    std::string Work() const { return platform::ShortPath(In(temp / "out", "Movie")); }
+    std::string Work() const { return platform::PathForTools(In(temp / "out", "Movie")); }
     std::string WorkFile(const std::string& name) const { return ReadBytes(In(Work(), name)); }
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
@@ -66,7 +66,7 @@ protected:
                                            return true;
                                        },
                                        [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr});
+                                       nullptr, nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -150,6 +150,38 @@ TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
     Job().Simulate = 1;
     Start();
     EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m2v]"), std::string::npos);
+
+    // MPEG-1 video, which the demultiplexer names .m1v, when there is no other stream.
+    testing::WriteBytes(In(Work(), "ProjectXOut.m1v"), "");
+    Start();
+    EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m1v]"), std::string::npos);
+}
+
+TEST_F(ConversionTest, TheScriptOpensTheAudioTrackByTheNameTheDemultiplexerGaveIt) {
+    struct Case {
+        AudioType audio;
+        const char* written; // by the demultiplexer, or nothing
+        const char* opened;
+    };
+    const Case cases[] = {
+        {AudioType::AC3_2, "ProjectXOut-02.ac3", "ProjectXOut-02.ac3"},
+        {AudioType::AC3_3, "ProjectXOut-03.ac3", "ProjectXOut-03.ac3"},
+        {AudioType::AC3_2, nullptr, "ProjectXOut[1].ac3"},
+        {AudioType::AC3_3, "ProjectXOut-02.ac3", "ProjectXOut[2].ac3"},
+        {AudioType::AC3, "ProjectXOut-02.ac3", "ProjectXOut.ac3"},
+    };
+    Job().Simulate = 1;
+    for (const auto& c : cases) {
+        Job().Audio = c.audio;
+        fs::remove_all(In(temp / "out", "Movie"));
+        fs::create_directory(In(temp / "out", "Movie"));
+        if (c.written != nullptr)
+            testing::WriteBytes(In(Work(), c.written), "");
+        Start();
+        EXPECT_NE(WorkFile("virtualdub.avs").find("DirectShowSource(\"" + In(Work(), c.opened)),
+                  std::string::npos)
+            << c.opened;
+    }
 }
 
 TEST_F(ConversionTest, ASecondRunReplacesEveryFile) {
@@ -197,7 +229,7 @@ TEST_F(ConversionTest, FoldersAreTakenOnceAtTheStartAndSwitchesAtEachStage) {
 TEST_F(ConversionTest, AnEmptyTitleMakesTheOutputFolderTheWorkFolder) {
     Job().Title = "";
     Start();
-    const std::string out = platform::ShortPath(temp / "out");
+    const std::string out = platform::PathForTools(temp / "out");
     EXPECT_NE(ReadBytes(In(out, "CommandLines.txt")).find(" -out \"" + out + "\" -name"),
               std::string::npos);
     EXPECT_NE(
@@ -220,7 +252,7 @@ TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
 TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
     Job().AtEnd = EndAction::Suspend;
-    duringTool = [&](const std::string&) { current->Stop(); };
+    duringTool = [&](const std::string&) { current->StopAfterRunningTool(); };
     Start();
     EXPECT_EQ(started.size(), 1u);
     EXPECT_FALSE(fs::exists(In(Work(), "virtualdub.avs")));
@@ -234,10 +266,10 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     EXPECT_EQ(endActions.size(), 1u);
 }
 
-TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
+TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
     Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr});
-    conversion.Stop();
+                                   [](EndAction) {}, nullptr, nullptr, nullptr});
+    conversion.StopAfterRunningTool();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
 }

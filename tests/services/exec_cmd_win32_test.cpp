@@ -47,8 +47,9 @@ TEST_F(ExecCmdTest, ToolsSeeQuotedPathsWithBlanksAndBracketArgumentsAsWindowsSpl
     const std::string px = temp / "Project X";
     const std::string dvd = temp / "DVD Disc";
     const std::string work = temp / "Out Folder\\My Movie";
-    const std::string shortWork = platform::ShortPath(work);
+    const std::string shortWork = platform::PathForTools(work);
     ASSERT_EQ(shortWork.find(' '), std::string::npos) << shortWork;
+    testing::WriteBytes(px + "\\X.ini", "");
     testing::WriteBytes(work + "\\virtualdub.avs", "script");
     const std::string jobs = "VirtualDub.Open(\"" + shortWork + "\\virtualdub.avs\");\n" +
                              "VirtualDub.SaveAVI(\"" + shortWork + "\\My Movie.avi\");\n";
