@@ -97,7 +97,7 @@ void LoadFormSettings(FormWindow& window, const std::string& fileName) {
 }
 
 void SaveFormSettings(FormWindow& window, const std::string& fileName) {
-    const std::string file = FileToWrite(fileName);
+    const SettingsFile file = FileToWrite(fileName);
     const std::string section = window.Name();
     const std::vector<ControlInfo> controls = window.Controls();
     for (int position = 0; position < static_cast<int>(controls.size()); ++position) {

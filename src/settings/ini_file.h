@@ -22,7 +22,9 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 // Stores value under key of section, the empty value as "#&# Empty #&#". An empty fileName
 // or one without a folder part stands for the default settings file. A value is stored up
 // to its first line break, so that it can never make or change other keys. A write that
-// cannot be made leaves the file as it was and raises a Failure naming the file.
+// cannot be made leaves the file as it was and raises a Failure naming the file; when that is
+// the default file beside the program while the user has a settings file of their own, the
+// Failure names that one too, and says why it is not used.
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& fileName);
 
@@ -30,9 +32,16 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
 // the default settings file.
 [[nodiscard]] std::string FileToRead(const std::string& fileName);
 
+// A settings file to write, and whether it is the default one beside the program, whose
+// failed store also names the user's own file when there is one.
+struct SettingsFile {
+    std::string path;
+    bool defaultBesideProgram = false;
+};
+
 // The file that SetIniValue writes for fileName: fileName when it has a folder part, else the
 // default settings file, whose folder is made here when it is the user's and missing.
-[[nodiscard]] std::string FileToWrite(const std::string& fileName);
+[[nodiscard]] SettingsFile FileToWrite(const std::string& fileName);
 
 // The text of a settings file that FileToRead gave, read once for a walk over a window's
 // keys; nothing when it is missing or cannot be read.
@@ -46,6 +55,6 @@ bool FindValue(const std::optional<std::string>& text, const std::string& sectio
 
 // SetIniValue on a file that FileToWrite gave, used as it stands.
 void WriteValue(const std::string& section, const std::string& key, const std::string& value,
-                const std::string& file);
+                const SettingsFile& file);
 
 } // namespace kestrova::IniFile
