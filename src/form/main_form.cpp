@@ -1,5 +1,6 @@
 #include "form/main_form.h"
 
+#include "form/job_fields.h"
 #include "form/main_form_design.h"
 #include "form/option_group.h"
 #include "services/exec_cmd.h"

@@ -76,6 +76,8 @@ public:
     CheckValue Read(CheckValue JobSettings::*field) const override;
     AudioType Read(AudioType JobSettings::*field) const override;
     EndAction Read(EndAction JobSettings::*field) const override;
+    // All of them at once, each read once, for the check before a run.
+    JobSettings Current() const;
 
     // The VOB selection, which the picker leaves and the tool-tip of txtVOBFolder shows.
     const std::string& VobSelection() const { return vobSelection_; }

@@ -1,45 +1,25 @@
-// The job's values as the run reads them from the main window's controls.
+// The job's values as the run and the check before it read them from the main window's
+// controls.
 
+#include "form/job_fields.h"
 #include "form/main_form.h"
-
 #include "form/main_form_design.h"
 
 #include <array>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kestrova::form {
 namespace {
 
-template <typename Value> struct FieldControl {
-    Value JobSettings::*field;
+struct CheckControl {
+    CheckValue JobSettings::*value;
     const char* control;
 };
 
-// The controls the job's text values are read from.
-constexpr FieldControl<std::string> kTextControls[] = {
-    {&JobSettings::Title, "txtTitle"},
-    {&JobSettings::VOBFolder, "txtVOBFolder"},
-    {&JobSettings::OutputFolder, "txtOutputFolder"},
-    {&JobSettings::JavaPath, "txtJavaPath"},
-    {&JobSettings::ProjectXPath, "txtProjectXPath"},
-    {&JobSettings::DGIndexPath, "txtDGIndexPath"},
-    {&JobSettings::DGDecodePath, "txtDGDecodePath"},
-    {&JobSettings::MpaSourcePath, "txtmpasourcePath"},
-    {&JobSettings::VirtualDubFolder, "txtVirtualDubFolder"},
-    {&JobSettings::VirtualDubConfiguration, "txtVirtualDubConfiguration"},
-    {&JobSettings::StartOffset, "txtStartOffset"},
-    {&JobSettings::StopOffset, "txtStopOffset"},
-    {&JobSettings::CropLeft, "txtLeft"},
-    {&JobSettings::CropTop, "txtTop"},
-    {&JobSettings::CropRight, "txtRight"},
-    {&JobSettings::CropBottom, "txtBottom"},
-    {&JobSettings::ARInput, "txtARInput"},
-    {&JobSettings::AROutput, "txtAROutput"},
-};
-
-constexpr FieldControl<CheckValue> kCheckControls[] = {
+constexpr CheckControl kCheckControls[] = {
     {&JobSettings::Simulate, "cckSimulate"},
     {&JobSettings::RunDemultiplexing, "cckRunDemultiplexing"},
     {&JobSettings::RunReindexing, "cckRunReindexing"},
@@ -58,19 +38,19 @@ constexpr AudioOption kAudioOptions[] = {
 };
 
 // Where each of a table's controls stands in the window.
-template <typename Entry, size_t N> std::array<int, N> PositionsOf(const Entry (&controls)[N]) {
-    std::array<int, N> positions{};
-    for (size_t i = 0; i < N; ++i)
-        positions[i] = MainFormPosition(controls[i].control);
+template <typename Table> std::vector<int> PositionsOf(const Table& table) {
+    std::vector<int> positions;
+    positions.reserve(std::size(table));
+    for (const auto& entry : table)
+        positions.push_back(MainFormPosition(entry.control));
     return positions;
 }
 
-// The position of field's control.
-template <typename Value, size_t N>
-int PositionFor(Value JobSettings::*field, const FieldControl<Value> (&controls)[N],
-                const std::array<int, N>& positions) {
-    for (size_t i = 0; i < N; ++i)
-        if (controls[i].field == field)
+// The position of the control that holds value in table.
+template <typename Table, typename Value>
+int PositionFor(Value JobSettings::*value, const Table& table, const std::vector<int>& positions) {
+    for (size_t i = 0; i < std::size(table); ++i)
+        if (table[i].value == value)
             return positions[i];
     throw std::invalid_argument("no control holds this value of the job");
 }
@@ -78,9 +58,9 @@ int PositionFor(Value JobSettings::*field, const FieldControl<Value> (&controls)
 // The positions of the controls that hold the job's values, each found by its name once, so
 // that a value the run reads costs the one call to the view that reads it.
 struct JobControls {
-    std::array<int, std::size(kTextControls)> texts = PositionsOf(kTextControls);
-    std::array<int, std::size(kCheckControls)> checks = PositionsOf(kCheckControls);
-    std::array<int, std::size(kAudioOptions)> audio = PositionsOf(kAudioOptions);
+    std::vector<int> texts = PositionsOf(JobTextFields());
+    std::vector<int> checks = PositionsOf(kCheckControls);
+    std::vector<int> audio = PositionsOf(kAudioOptions);
     int suspend = MainFormPosition("OptionSuspend");
     int hibernate = MainFormPosition("OptionHibernate");
 };
@@ -96,7 +76,7 @@ std::string MainForm::Read(std::string JobSettings::*field) const {
     // The form holds the VOB selection itself.
     if (field == &JobSettings::VOBSelection)
         return vobSelection_;
-    return view_.Text(PositionFor(field, kTextControls, TheJobControls().texts));
+    return view_.Text(PositionFor(field, JobTextFields(), TheJobControls().texts));
 }
 
 CheckValue MainForm::Read(CheckValue JobSettings::*field) const {
@@ -118,6 +98,18 @@ EndAction MainForm::Read(EndAction JobSettings::*) const {
     if (view_.IsSelected(TheJobControls().hibernate))
         return EndAction::Hibernate;
     return EndAction::Nothing;
+}
+
+JobSettings MainForm::Current() const {
+    JobSettings job;
+    for (const JobTextField& field : JobTextFields())
+        job.*field.value = Read(field.value);
+    job.VOBSelection = vobSelection_;
+    for (const CheckControl& check : kCheckControls)
+        job.*check.value = Read(check.value);
+    job.Audio = Read(&JobSettings::Audio);
+    job.AtEnd = Read(&JobSettings::AtEnd);
+    return job;
 }
 
 } // namespace kestrova::form

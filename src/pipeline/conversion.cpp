@@ -214,9 +214,10 @@ void Conversion::Steps(RunReport& report) {
         proc([&] { WriteFile(inWorkFolder + "CommandLines.txt", commandList, false); });
         report.Reached(services_);
 
+        // A simulated run only writes what a run would; it never puts the machine to sleep.
         proc([&] {
             const EndAction atEnd = job(&Job::AtEnd);
-            if (atEnd != EndAction::Nothing)
+            if (atEnd != EndAction::Nothing && job(&Job::Simulate) == 0)
                 services_.EndAction(atEnd);
         });
     });

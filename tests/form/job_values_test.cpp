@@ -63,6 +63,28 @@ TEST_F(JobValuesTest, EachValueComesFromItsOwnControlInOneRead) {
     }
 }
 
+// The check before a run takes all of them at once, each control read at most once: 18 text
+// boxes, 4 check boxes, 5 audio and 2 end options.
+TEST_F(JobValuesTest, AllValuesAtOnceReadEachControlAtMostOnce) {
+    view["txtTitle"].text = "Movie";
+    view["txtAROutput"].text = "16";
+    view["cckRunReindexing"].check = 1;
+    view["optAC3"].selected = true;
+    view["optMPA"].selected = false;
+    view["OptionHibernate"].selected = true;
+    form.SetVobSelection("VTS_01_1.VOB");
+    const int before = view.reads;
+    const JobSettings job = form.Current();
+    EXPECT_LE(view.reads - before, 18 + 4 + 5 + 2);
+    EXPECT_EQ(job.Title, "Movie");
+    EXPECT_EQ(job.AROutput, "16");
+    EXPECT_EQ(job.RunReindexing, 1);
+    EXPECT_EQ(job.Simulate, 0);
+    EXPECT_EQ(job.Audio, AudioType::AC3);
+    EXPECT_EQ(job.AtEnd, EndAction::Hibernate);
+    EXPECT_EQ(job.VOBSelection, "VTS_01_1.VOB");
+}
+
 TEST_F(JobValuesTest, TheLastAudioOptionThatIsOnGivesTheType) {
     const std::pair<const char*, AudioType> options[] = {
         {"optMPA", AudioType::MPA},     {"optAC3", AudioType::AC3}, {"optAC3_2", AudioType::AC3_2},

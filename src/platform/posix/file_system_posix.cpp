@@ -58,6 +58,11 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
+bool FolderExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     struct stat info {};
     if (!StatOf(path, info) || !S_ISREG(info.st_mode) || IsHidden(path))
@@ -117,7 +122,7 @@ OpenedFile OpenFile(const std::string& path, const char* mode) {
 std::string FromSystemText(std::string_view bytes) {
     return std::string(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return std::string(text);
 }
 
