@@ -38,12 +38,16 @@ form::MainFormServices Services() {
         [] { return Clock::now(); }};
 }
 
-// The window filled as a user would for a run of the three stand-ins in temp.
+// The window filled as a user would for a run of the three stand-ins in temp, with every file
+// the check before a run looks for.
 void Fill(ui::win32::MainWindow& window, const testing::TempFolder& temp) {
     std::filesystem::create_directory(temp.Path() / "out");
+    std::filesystem::create_directory(temp.Path() / "dvd");
+    for (const char* file : {"dvd/VTS_01_1.VOB", "ProjectX.jar", "DGDecode.dll", "mpasource.dll"})
+        testing::WriteBytes(temp / file, "");
     const std::pair<const char*, std::string> texts[] = {
         {"txtTitle", "Movie"},
-        {"txtVOBFolder", temp.Path().string()},
+        {"txtVOBFolder", temp / "dvd"},
         {"txtOutputFolder", temp / "out"},
         {"txtJavaPath", standins::Install(standins::kJava, temp.Path(), "java")},
         {"txtProjectXPath", temp / "ProjectX.jar"},
@@ -51,7 +55,7 @@ void Fill(ui::win32::MainWindow& window, const testing::TempFolder& temp) {
         {"txtDGDecodePath", temp / "DGDecode.dll"},
         {"txtmpasourcePath", temp / "mpasource.dll"},
         {"txtVirtualDubFolder", temp.Path().string()},
-        {"txtVirtualDubConfiguration", temp / "x264.vcf"},
+        {"txtVirtualDubConfiguration", ""},
         {"txtStartOffset", "25"},
         {"txtStopOffset", "50"},
         {"txtLeft", "8"},
@@ -64,7 +68,7 @@ void Fill(ui::win32::MainWindow& window, const testing::TempFolder& temp) {
     for (const auto& [box, text] : texts)
         window.SetText(At(box), text);
     standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
-    window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB");
+    window.Form().SetVobSelection("VTS_01_1.VOB");
     for (const char* stage : {"cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression"})
         window.SetCheckState(At(stage), 1);
 }
