@@ -54,12 +54,12 @@ void Conversion::Steps(RunReport& report) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
     };
-    auto pause = [this](int32_t milliseconds) {
+    ToolViews views([this](int32_t milliseconds) {
         if (services_.Pause)
             services_.Pause(milliseconds);
         else
             platform::Pause(milliseconds);
-    };
+    });
     // Whether the stage's switch lets it run; simulation is read with it.
     auto stageRuns = [&](CheckValue Job::*stageSwitch) {
         const CheckValue simulate = job(&Job::Simulate);
@@ -110,7 +110,7 @@ void Conversion::Steps(RunReport& report) {
             const std::string projectXPath = job(&Job::ProjectXPath);
             projectXSettings = ProjectXSettingsFile(projectXPath, style);
             const ToolView view =
-                ViewFor(javaPath, {javaPath, projectXPath, workFolder, vobFolder}, pause);
+                views.For(javaPath, {javaPath, projectXPath, workFolder, vobFolder});
             projectXCommand = ProjectXCommand(view.paths[0], view.paths[1], view.paths[2],
                                               view.paths[3], vobFiles, view.style);
         });
@@ -135,7 +135,7 @@ void Conversion::Steps(RunReport& report) {
                 return platform::IsNormalFile(inWorkFolder + name);
             });
             const std::string dgIndexPath = job(&Job::DGIndexPath);
-            const ToolView view = ViewFor(dgIndexPath, {dgIndexPath, workFolder}, pause);
+            const ToolView view = views.For(dgIndexPath, {dgIndexPath, workFolder});
             dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
         });
         commandList += "\r\n" + dgIndexCommand;
@@ -157,9 +157,11 @@ void Conversion::Steps(RunReport& report) {
                 platform::IsNormalFile(inWorkFolder + AudioFileName(audio, TrackNaming::Numbered))
                     ? TrackNaming::Numbered
                     : TrackNaming::Bracketed;
+            // With the compressor's folder, which its line names: one question to Wine for
+            // the compressor's paths.
             const ToolView view =
-                ViewFor(virtualDubProgram,
-                        {job(&Job::DGDecodePath), job(&Job::MpaSourcePath), workFolder}, pause);
+                views.For(virtualDubProgram, {job(&Job::DGDecodePath), job(&Job::MpaSourcePath),
+                                              workFolder, virtualDubFolder});
             scriptText = TextFor(view, ScriptText(view.paths[0], view.paths[1], view.paths[2],
                                                   audio, view.style, naming));
         });
@@ -175,7 +177,7 @@ void Conversion::Steps(RunReport& report) {
             configurationText = ReadFile(job(&Job::VirtualDubConfiguration));
         });
         ToolView jobView{style, {workFolder}, std::nullopt};
-        proc([&] { jobView = ViewFor(virtualDubProgram, {workFolder}, pause); });
+        proc([&] { jobView = views.For(virtualDubProgram, {workFolder}); });
         proc([&] {
             aviTitle = job(&Job::Title);
             jobText =
@@ -205,7 +207,7 @@ void Conversion::Steps(RunReport& report) {
         // Compression.
         begin(Stage::Compressing);
         proc([&] {
-            const ToolView view = ViewFor(virtualDubProgram, {virtualDubFolder}, pause);
+            const ToolView view = views.For(virtualDubProgram, {virtualDubFolder});
             virtualDubCommand = VirtualDubCommand(view.paths[0]);
         });
         commandList += "\r\n" + virtualDubCommand;
