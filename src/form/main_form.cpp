@@ -261,37 +261,6 @@ std::string MainForm::BoxText(const char* name) const {
     return view_.Text(MainFormPosition(name));
 }
 
-bool MainForm::OptionOn(const char* name) const {
-    return view_.IsSelected(MainFormPosition(name));
-}
-
-JobSettings MainForm::Current() const {
-    JobSettings job;
-    for (const JobTextField& field : JobTextFields())
-        job.*field.value = BoxText(field.control);
-    job.VOBSelection = vobSelection_;
-
-    // The last audio option that is on gives the type; a settings file may leave none on.
-    const std::pair<const char*, AudioType> audio[] = {
-        {"optMPA", AudioType::MPA},     {"optAC3", AudioType::AC3}, {"optAC3_2", AudioType::AC3_2},
-        {"optAC3_3", AudioType::AC3_3}, {"optWav", AudioType::Wav},
-    };
-    job.Audio = AudioType::NoAudio;
-    for (const auto& [name, type] : audio)
-        if (OptionOn(name))
-            job.Audio = type;
-
-    job.Simulate = view_.CheckState(MainFormPosition("cckSimulate"));
-    job.RunDemultiplexing = view_.CheckState(MainFormPosition("cckRunDemultiplexing"));
-    job.RunReindexing = view_.CheckState(MainFormPosition("cckRunReindexing"));
-    job.RunCompression = view_.CheckState(MainFormPosition("cckRunCompression"));
-
-    job.AtEnd = OptionOn("OptionSuspend")     ? EndAction::Suspend
-                : OptionOn("OptionHibernate") ? EndAction::Hibernate
-                                              : EndAction::Nothing;
-    return job;
-}
-
 bool MainForm::HasAttention(const char* name) const {
     return attention_.at(static_cast<size_t>(MainFormPosition(name)));
 }

@@ -81,8 +81,13 @@ public:
     bool IsSelected(int position) const override;
     void SetSelected(int position, bool selected) override;
 
-    // The job's values as the controls hold them now, and the VOB selection.
-    JobSettings Current() const override;
+    // The job's values as the controls hold them now, each read from its control when asked.
+    std::string Read(std::string JobSettings::*field) const override;
+    CheckValue Read(CheckValue JobSettings::*field) const override;
+    AudioType Read(AudioType JobSettings::*field) const override;
+    EndAction Read(EndAction JobSettings::*field) const override;
+    // All of them at once, each read once, for the check before a run.
+    JobSettings Current() const;
 
     // The VOB selection, which the picker leaves, the settings keep, and the tool-tip of
     // txtVOBFolder and the count on its label show.
@@ -132,7 +137,6 @@ private:
 
     std::string BoxText(const char* name) const;
     static bool IsVobSelection(int position);
-    bool OptionOn(const char* name) const;
     void ShowNormalBackground(const char* name);
     void KeyPress(const char* procedure, const char* box);
     void EndOptionSelected(const char* procedure);

@@ -55,10 +55,11 @@ std::optional<int64_t> FramesToMake(const IndexFile& index, const std::string& s
 }
 
 // Which tool stages the switches let run now.
-StagesThatRun StagesRunning(const JobSettings& job) {
-    return {StageRuns(job.Simulate, job.RunDemultiplexing),
-            StageRuns(job.Simulate, job.RunReindexing),
-            StageRuns(job.Simulate, job.RunCompression)};
+StagesThatRun StagesRunning(const JobSource& job) {
+    const CheckValue simulate = job.Read(&JobSettings::Simulate);
+    return {StageRuns(simulate, job.Read(&JobSettings::RunDemultiplexing)),
+            StageRuns(simulate, job.Read(&JobSettings::RunReindexing)),
+            StageRuns(simulate, job.Read(&JobSettings::RunCompression))};
 }
 
 } // namespace
@@ -106,7 +107,9 @@ void Conversion::Run() {
 void Conversion::Steps(RunReport& report) {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
-    auto job = [this] { return source_.Current(); };
+    // One of the job's values as the source holds it now: job(&Job::Title).
+    using Job = JobSettings;
+    auto job = [this](auto field) { return source_.Read(field); };
     auto begin = [this](Stage stage) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
@@ -121,12 +124,12 @@ void Conversion::Steps(RunReport& report) {
     // that runs the machine is kept awake.
     std::shared_ptr<void> awake;
     bool keptAwake = false;
-    auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
-        const JobSettings now = job();
-        report.StageChecked(now.Simulate);
-        const bool runs = StageRuns(now.Simulate, now.*stageSwitch);
+    auto stageRuns = [&](CheckValue Job::*stageSwitch) {
+        const CheckValue simulate = job(&Job::Simulate);
+        report.StageChecked(simulate);
+        const bool runs = StageRuns(simulate, job(stageSwitch));
         if (runs && !keptAwake && services_.StayAwake) {
-            awake = services_.StayAwake("Converting " + now.Title);
+            awake = services_.StayAwake("Converting " + job(&Job::Title));
             keptAwake = true;
         }
         return runs;
@@ -169,29 +172,30 @@ void Conversion::Steps(RunReport& report) {
 
         begin(Stage::Demultiplexing);
         // Folders. From here on the work folder is used in the form the tools are given.
-        proc([&] { vobFolder = NormalisedFolder(job().VOBFolder, style); });
-        proc([&] { outputFolder = NormalisedFolder(job().OutputFolder, style); });
-        proc([&] { virtualDubFolder = NormalisedFolder(job().VirtualDubFolder, style); });
-        proc([&] { workFolder = LongWorkFolder(outputFolder, job().Title); });
+        proc([&] { vobFolder = NormalisedFolder(job(&Job::VOBFolder), style); });
+        proc([&] { outputFolder = NormalisedFolder(job(&Job::OutputFolder), style); });
+        proc([&] { virtualDubFolder = NormalisedFolder(job(&Job::VirtualDubFolder), style); });
+        proc([&] { workFolder = LongWorkFolder(outputFolder, job(&Job::Title)); });
         proc([&] { CreateWorkFolderWhenMissing(workFolder); });
         proc([&] { workFolder = platform::PathForTools(workFolder); });
         const std::string inWorkFolder = workFolder + separator;
 
-        proc([&] { vobFiles = VOBFiles(job().VOBSelection); });
+        proc([&] { vobFiles = VOBFiles(job(&Job::VOBSelection)); });
 
         // Demultiplexing.
         // Each tool's line, and each file a tool reads, names the files as that tool sees them.
         std::string projectXSettings;
         proc([&] {
-            const JobSettings now = job();
-            projectXSettings = ProjectXSettingsFile(now.ProjectXPath, style);
+            const std::string javaPath = job(&Job::JavaPath);
+            const std::string projectXPath = job(&Job::ProjectXPath);
+            projectXSettings = ProjectXSettingsFile(projectXPath, style);
             const ToolView view =
-                views.For(now.JavaPath, {now.JavaPath, now.ProjectXPath, workFolder, vobFolder});
+                views.For(javaPath, {javaPath, projectXPath, workFolder, vobFolder});
             projectXCommand = ProjectXCommand(view.paths[0], view.paths[1], view.paths[2],
                                               view.paths[3], vobFiles, view.style);
         });
         commandList = projectXCommand;
-        if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); })) {
+        if (proc.If([&] { return stageRuns(&Job::RunDemultiplexing); })) {
             proc([&] { CreateProjectXSettingsWhenMissing(projectXSettings); });
             proc([&] {
                 const std::vector<std::string> videos = {inWorkFolder + "ProjectXOut.m2v",
@@ -229,12 +233,12 @@ void Conversion::Steps(RunReport& report) {
                 return platform::IsNormalFile(inWorkFolder + name);
             });
             indexerInput = input;
-            const std::string dgIndexPath = job().DGIndexPath;
+            const std::string dgIndexPath = job(&Job::DGIndexPath);
             const ToolView view = views.For(dgIndexPath, {dgIndexPath, workFolder});
             dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
         });
         commandList += "\r\n" + dgIndexCommand;
-        if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
+        if (proc.If([&] { return stageRuns(&Job::RunReindexing); }))
             proc([&] {
                 const std::string index = inWorkFolder + "DGIndexOut.d2v";
                 IndexingWatch watch(index, inWorkFolder + indexerInput);
@@ -260,18 +264,18 @@ void Conversion::Steps(RunReport& report) {
         const std::string virtualDubProgram = virtualDubFolder + "VirtualDub.exe";
         std::string scriptText;
         proc([&] {
-            const JobSettings now = job();
+            const AudioType audio = job(&Job::Audio);
             const TrackNaming naming =
-                platform::IsNormalFile(inWorkFolder +
-                                       AudioFileName(now.Audio, TrackNaming::Numbered))
+                platform::IsNormalFile(inWorkFolder + AudioFileName(audio, TrackNaming::Numbered))
                     ? TrackNaming::Numbered
                     : TrackNaming::Bracketed;
             // With the compressor's folder, which its line names: one question to Wine for
             // the compressor's paths.
-            const ToolView view = views.For(virtualDubProgram, {now.DGDecodePath, now.MpaSourcePath,
-                                                                workFolder, virtualDubFolder});
+            const ToolView view =
+                views.For(virtualDubProgram, {job(&Job::DGDecodePath), job(&Job::MpaSourcePath),
+                                              workFolder, virtualDubFolder});
             scriptText = TextFor(view, ScriptText(view.paths[0], view.paths[1], view.paths[2],
-                                                  now.Audio, view.style, naming));
+                                                  audio, view.style, naming));
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
@@ -281,33 +285,31 @@ void Conversion::Steps(RunReport& report) {
         VideoFormat format = kPalFormat;
         proc([&] { format = TitleVideoFormat(vobFolder, vobFiles).value_or(kPalFormat); });
         proc([&] {
-            const JobSettings now = job();
-            headerTitle = now.Title;
-            configurationText = ReadFile(now.VirtualDubConfiguration);
+            headerTitle = job(&Job::Title);
+            configurationText = ReadFile(job(&Job::VirtualDubConfiguration));
         });
         ToolView jobView{style, {workFolder}, std::nullopt};
         proc([&] { jobView = views.For(virtualDubProgram, {workFolder}); });
         proc([&] {
-            const JobSettings now = job();
-            aviTitle = now.Title;
-            startOffset = now.StartOffset;
-            stopOffset = now.StopOffset;
-            jobText = JobText(jobView.paths[0], headerTitle, configurationText, now.StartOffset,
-                              now.StopOffset, aviTitle, jobView.style, format.rate);
+            aviTitle = job(&Job::Title);
+            startOffset = job(&Job::StartOffset);
+            stopOffset = job(&Job::StopOffset);
+            jobText = JobText(jobView.paths[0], headerTitle, configurationText, startOffset,
+                              stopOffset, aviTitle, jobView.style, format.rate);
         });
         configurationText.clear();
         proc([&] {
-            const JobSettings now = job();
-            jobText =
-                WithClipping(jobText, now.CropLeft, now.CropTop, now.CropRight, now.CropBottom);
+            jobText = WithClipping(jobText, job(&Job::CropLeft), job(&Job::CropTop),
+                                   job(&Job::CropRight), job(&Job::CropBottom));
         });
         int32_t width = 0;
         int32_t height = 0;
-        proc([&] { width = ResizeWidth(job().CropLeft, job().CropRight, format.width); });
-        proc([&] { height = CroppedHeight(job().CropTop, job().CropBottom, format.height); });
+        proc([&] { width = ResizeWidth(job(&Job::CropLeft), job(&Job::CropRight), format.width); });
         proc([&] {
-            const JobSettings now = job();
-            height = AspectCorrectedHeight(height, now.AROutput, now.ARInput);
+            height = CroppedHeight(job(&Job::CropTop), job(&Job::CropBottom), format.height);
+        });
+        proc([&] {
+            height = AspectCorrectedHeight(height, job(&Job::AROutput), job(&Job::ARInput));
         });
         proc([&] { height = MultipleOf4(height); });
         proc([&] { jobText = WithSize(jobText, width, height); });
@@ -322,7 +324,7 @@ void Conversion::Steps(RunReport& report) {
             virtualDubCommand = VirtualDubCommand(view.paths[0]);
         });
         commandList += "\r\n" + virtualDubCommand;
-        if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
+        if (proc.If([&] { return stageRuns(&Job::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
                 const IndexFile index = ReadIndexFile(WrittenText(inWorkFolder + "DGIndexOut.d2v"));
@@ -359,9 +361,9 @@ void Conversion::Steps(RunReport& report) {
 
         // A simulated run only writes what a run would; it never puts the machine to sleep.
         proc([&] {
-            const JobSettings now = job();
-            if (now.Simulate == 0 && now.AtEnd != EndAction::Nothing)
-                services_.EndAction(now.AtEnd);
+            const EndAction atEnd = job(&Job::AtEnd);
+            if (atEnd != EndAction::Nothing && job(&Job::Simulate) == 0)
+                services_.EndAction(atEnd);
         });
     });
 }
@@ -377,7 +379,7 @@ void Conversion::ToolCycle() {
     tool_->measured = now;
     const std::optional<double> done = tool_->done ? tool_->done() : std::nullopt;
     services_.Progress({tool_->stage, done,
-                        RunShare(tool_->stage, done.value_or(0), StagesRunning(source_.Current())),
+                        RunShare(tool_->stage, done.value_or(0), StagesRunning(source_)),
                         report_ && report_->AnythingWentWrong()});
 }
 

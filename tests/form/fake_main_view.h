@@ -95,13 +95,22 @@ public:
 
     FakeMainView() : controls_(form::MainFormDesign().size()) {}
 
-    std::string Text(int control) const override { return At(control).text; }
+    std::string Text(int control) const override {
+        ++reads;
+        return At(control).text;
+    }
     void SetText(int control, const std::string& text) override { At(control).text = text; }
-    CheckValue CheckState(int control) const override { return At(control).check; }
+    CheckValue CheckState(int control) const override {
+        ++reads;
+        return At(control).check;
+    }
     void SetCheckState(int control, CheckValue state) override {
         At(control).check = form::ToolkitCheckState(form::CheckStates<CheckValue>{0, 1, 2}, state);
     }
-    bool IsSelected(int control) const override { return At(control).selected; }
+    bool IsSelected(int control) const override {
+        ++reads;
+        return At(control).selected;
+    }
     void SetSelected(int control, bool selected) override { At(control).selected = selected; }
     void SetToolTip(int control, const std::string& text) override { At(control).toolTip = text; }
     void SetBackground(int control, form::Background background) override {
@@ -179,6 +188,7 @@ public:
     std::deque<std::function<void()>> duringPump;
     std::deque<bool> stopAnswers;
     std::vector<std::string> questions;
+    mutable int reads = 0; // of a control's text, tick or selection
     int pumps = 0;
     std::vector<std::string> captions;
     std::vector<std::chrono::steady_clock::time_point> captionTimes; // real time of each

@@ -52,7 +52,7 @@ public: // for the cases below, which arrange a run on the fixture
     }
 
     std::string Work() const {
-        return platform::PathForTools(In(temp / "out", source.Current().Title));
+        return platform::PathForTools(In(temp / "out", source.Read(&JobSettings::Title)));
     }
 
     // Runs the conversion; how it ended.
@@ -273,7 +273,7 @@ TEST_F(ConversionWithToolsTest, NoShellEverSeesTheTitle) {
     EXPECT_FALSE(fs::exists(temp / "pwned3"));
     ASSERT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(java)[0][3], Work()); // one argument, title and all
-    EXPECT_TRUE(fs::exists(In(Work(), source.Current().Title + ".avi")));
+    EXPECT_TRUE(fs::exists(In(Work(), source.Settings().Title + ".avi")));
 }
 
 using Ending = RunOutcome::Ending;

@@ -1,6 +1,7 @@
 #include "platform/power.h"
 
 #include "platform/win32/execution_state.h"
+#include "platform/win32/system_library.h"
 
 #include <windows.h>
 
@@ -9,7 +10,8 @@
 namespace kestrova::platform {
 
 void SetSuspendState(bool hibernate) {
-    ::SetSuspendState(hibernate, FALSE, FALSE);
+    win32::SystemFunction<decltype(::SetSuspendState)>(L"powrprof.dll",
+                                                       "SetSuspendState")(hibernate, FALSE, FALSE);
 }
 
 namespace win32 {

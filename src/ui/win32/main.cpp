@@ -14,13 +14,10 @@
 #include <string>
 #include <utility>
 
-#include <objbase.h>
 #include <windows.h>
 
 int main() {
     using namespace kestrova;
-    // The shell's folder dialog needs the thread in a single-threaded apartment.
-    const HRESULT apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int exitCode = 0;
     try {
         form::MainFormServices services = ui::win32::DesktopServices(
@@ -46,7 +43,5 @@ int main() {
                       MB_OK | MB_ICONERROR | MB_TASKMODAL);
         exitCode = 1;
     }
-    if (SUCCEEDED(apartment))
-        ::CoUninitialize();
     return exitCode;
 }

@@ -128,7 +128,6 @@ MainWindow::MainWindow(form::MainFormServices services) {
         dpi_ = DpiOf(window_);
         SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
         CreateControls();
-        AddToolTips();
         focus_ = Control(form::FocusOrder(MainFormDesign()).front());
         form_ = std::make_unique<form::MainForm>(*this, std::move(services));
     } catch (...) {
@@ -155,6 +154,7 @@ void MainWindow::CreateControls() {
     controls_.assign(count, nullptr);
     places_.assign(count, RECT{});
     backgrounds_.assign(count, form::Background::Normal);
+    toolTips_.assign(count, "");
     std::vector<const char*> groupsStarted;
     for (const ControlDesign* design : InCreationOrder(MainFormDesign())) {
         const int position = form::MainFormPosition(design->name);
@@ -188,6 +188,8 @@ void MainWindow::CreateControls() {
     }
 }
 
+// Made when the pointer first moves over the window, which is the first time one can show:
+// a tool per control costs the start a round trip each.
 void MainWindow::AddToolTips() {
     toolTipWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -195,12 +197,14 @@ void MainWindow::AddToolTips() {
                                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
     for (int position = 0; position < static_cast<int>(controls_.size()); ++position)
         if (controls_[static_cast<size_t>(position)] != nullptr)
-            UpdateToolTip(position, TTM_ADDTOOLW, "");
+            UpdateToolTip(position, TTM_ADDTOOLW);
 }
 
-void MainWindow::UpdateToolTip(int position, UINT message, const std::string& text) {
+void MainWindow::UpdateToolTip(int position, UINT message) {
+    if (toolTipWindow_ == nullptr)
+        return; // its tool takes the text when it is added
     const size_t at = static_cast<size_t>(position);
-    std::wstring wide = Wide(text);
+    std::wstring wide = Wide(toolTips_[at]);
     TTTOOLINFOW info = ToolInfo(window_, controls_[at], position, places_[at]);
     info.lpszText = wide.data();
     ::SendMessageW(toolTipWindow_, message, 0, reinterpret_cast<LPARAM>(&info));
@@ -257,7 +261,8 @@ void MainWindow::SetSelected(int control, bool selected) {
 
 void MainWindow::SetToolTip(int control, const std::string& text) {
     Existing(control);
-    UpdateToolTip(control, TTM_UPDATETIPTEXTW, text);
+    toolTips_[static_cast<size_t>(control)] = text;
+    UpdateToolTip(control, TTM_UPDATETIPTEXTW);
 }
 
 void MainWindow::SetBackground(int control, form::Background background) {
@@ -428,6 +433,12 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
         return 0;
+    // Asked before a control or the window itself sees the pointer's move, so that the tools,
+    // which watch those moves, see this one.
+    case WM_SETCURSOR:
+        if (toolTipWindow_ == nullptr && HIWORD(lParam) == WM_MOUSEMOVE)
+            AddToolTips();
+        break;
     case WM_NEXTDLGCTL:
         MoveFocus(window, wParam, lParam);
         return 0;

@@ -56,7 +56,7 @@ private:
     void Release();
     void CreateControls();
     void AddToolTips();
-    void UpdateToolTip(int position, UINT message, const std::string& text);
+    void UpdateToolTip(int position, UINT message);
     int PositionOf(HWND control) const;
     HWND Existing(int position) const;
     void Command(int position);
@@ -74,6 +74,7 @@ private:
     std::vector<HWND> controls_; // in the design's order; nullptr for the file dialog
     std::vector<RECT> places_;   // in pixels, in the client area
     std::vector<form::Background> backgrounds_;
+    std::vector<std::string> toolTips_; // what each control's tool shows, also before it is made
     HWND toolTipWindow_ = nullptr;
     HWND focus_ = nullptr; // the control that had the focus when last active
     HBRUSH attentionBrush_ = nullptr;

@@ -1,5 +1,8 @@
 #include "ui/win32/taskbar_button.h"
 
+#include "platform/win32/system_library.h"
+#include "ui/win32/apartment.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,9 +30,12 @@ TaskbarButton::~TaskbarButton() {
 
 bool TaskbarButton::Show(HWND window, const form::TaskbarProgress& progress) {
     if (!taskbar_) {
+        EnterApartment();
         ITaskbarList3* taskbar = nullptr;
-        if (FAILED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_ITaskbarList3, reinterpret_cast<void**>(&taskbar))))
+        const auto create = platform::win32::SystemFunction<decltype(::CoCreateInstance)>(
+            L"ole32.dll", "CoCreateInstance");
+        if (FAILED(create(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                          reinterpret_cast<void**>(&taskbar))))
             return false;
         if (FAILED(taskbar->HrInit())) {
             taskbar->Release();

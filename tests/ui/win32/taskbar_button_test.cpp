@@ -1,7 +1,5 @@
 #include "ui/win32/taskbar_button.h"
 
-#include "com_apartment.h"
-
 #include <gtest/gtest.h>
 
 namespace kestrova::ui::win32 {
@@ -26,9 +24,9 @@ TEST(TaskbarButton, TellsTheTaskbarTheStateAndTheShareInThousandths) {
     }
 }
 
-// The shell's taskbar object takes every state for a real window.
+// The shell's taskbar object, in the apartment the button enters itself, takes every state
+// for a real window.
 TEST(TaskbarButton, TheSystemTakesTheProgressOfAWindow) {
-    const testing::ComApartment apartment;
     HWND window = ::CreateWindowExW(0, L"STATIC", L"Kestrova", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                                     nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
