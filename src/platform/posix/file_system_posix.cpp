@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <limits>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -83,6 +85,26 @@ bool MemoryHolds(uint64_t bytes) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
     return std::fopen(path.c_str(), mode);
+}
+
+size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned char> into) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        return 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    size_t got = 0;
+    while (got < into.size()) {
+        const ssize_t read = ::pread(descriptor, into.data() + got, into.size() - got,
+                                     static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<size_t>(read);
+    }
+    ::close(descriptor);
+    return got;
 }
 
 std::string FromSystemText(std::string_view bytes) {
