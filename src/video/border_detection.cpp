@@ -1,5 +1,7 @@
 #include "video/border_detection.h"
 
+#include "video/intra_picture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -138,6 +140,15 @@ BorderProposal ProposeBorders(const std::vector<SampleBorders>& samples) {
     }
     proposal.margins = margins;
     return proposal;
+}
+
+bool BorderDetection::Step() {
+    if (Finished())
+        return false;
+    if (const auto picture = DecodeIntraPicture(title_, positions_[next_]))
+        samples_.push_back(MeasureBorders(*picture));
+    ++next_;
+    return true;
 }
 
 } // namespace kestrova::video

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/byte_source.h"
 #include "video/picture.h"
 
 #include <array>
@@ -74,5 +75,25 @@ struct BorderProposal {
     std::array<bool, 4> keptBar{};
 };
 [[nodiscard]] BorderProposal ProposeBorders(const std::vector<SampleBorders>& samples);
+
+// The detection over a title, one sample at a time, so that a window can take its events
+// between two.
+class BorderDetection {
+public:
+    explicit BorderDetection(ByteSource& title)
+        : title_(title), positions_(SamplePositions(title.Size())) {}
+
+    // Decodes and measures the next sample, when one is left; false once none is.
+    bool Step();
+    [[nodiscard]] bool Finished() const { return next_ == positions_.size(); }
+    // The proposal from the samples measured so far.
+    [[nodiscard]] BorderProposal Proposal() const { return ProposeBorders(samples_); }
+
+private:
+    ByteSource& title_;
+    std::vector<uint64_t> positions_;
+    size_t next_ = 0;
+    std::vector<SampleBorders> samples_;
+};
 
 } // namespace kestrova::video

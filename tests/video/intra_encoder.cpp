@@ -69,7 +69,14 @@ struct Encoder {
     BitWriter out;
 
     void Block(const std::array<double, 64>& samples, bool luminance, int& predictor, int scale) {
-        const std::array<double, 64> coefficients = ForwardDct(samples);
+        // A flat block has its DC coefficient alone, 8 times its value.
+        const bool flat = std::all_of(samples.begin(), samples.end(),
+                                      [&samples](double sample) { return sample == samples[0]; });
+        std::array<double, 64> coefficients{};
+        if (flat)
+            coefficients[0] = 8 * samples[0];
+        else
+            coefficients = ForwardDct(samples);
         const int dcMultiplier = 8 >> options.intraDcPrecision;
         const int dc = std::clamp(static_cast<int>(std::lround(coefficients[0] / dcMultiplier)), 0,
                                   (1 << (8 + options.intraDcPrecision)) - 1);
