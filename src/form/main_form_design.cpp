@@ -84,6 +84,17 @@ constexpr ControlDesign kVobFilesDesign[] = {
     {"cmdOK", Button, "OK", nullptr, 3120, 4920, 1215, 375, 1},
     {"VobFilesList", CheckListBox, "", nullptr, 0, 0, 4455, 4785, 0},
 };
+
+// The slider has the focus when the window opens, so that the arrow and page keys move it.
+constexpr ControlDesign kPreviewDesign[] = {
+    {"picPicture", PictureArea, "", nullptr, 120, 120, 9660, 5400, 3},
+    {"sldPosition", Slider, "", nullptr, 120, 5610, 9660, 450, 0},
+    {"lblPosition", Label, "", nullptr, 120, 6090, 9660, 255, 4},
+    {"cmdDetect", Button, "&Detect borders", nullptr, 120, 6420, 2295, 375, 1},
+    {"cmdAspect", Button, "&Aspect from the stream", nullptr, 2535, 6420, 2895, 375, 2},
+    {"lblOutput", Label, "", nullptr, 120, 6930, 9660, 255, 5},
+    {"lblStatus", Label, "", nullptr, 120, 7245, 9660, 555, 6},
+};
 // clang-format on
 
 } // namespace
@@ -128,6 +139,14 @@ int VobFilesFormPosition(std::string_view name) {
 
 std::span<const ControlDesign> VobFilesFormDesign() {
     return kVobFilesDesign;
+}
+
+int PreviewFormPosition(std::string_view name) {
+    return PositionIn(kPreviewDesign, name, "the preview");
+}
+
+std::span<const ControlDesign> PreviewFormDesign() {
+    return kPreviewDesign;
 }
 
 } // namespace kestrova::form

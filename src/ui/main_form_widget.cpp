@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <algorithm>
@@ -88,6 +89,10 @@ QWidget* Create(const ControlDesign& design, QWidget* container, QStyle* frameSt
         button->setIconSize({16, 15});
         return button;
     }
+    case Design::PictureArea:
+        return new QLabel(container);
+    case Design::Slider:
+        return new QSlider(Qt::Horizontal, container);
     case Design::CheckListBox:
     case Design::FileDialog:
         break;

@@ -262,7 +262,7 @@ TEST_P(DecoderAgainstFfmpeg, EveryIntraPictureWithin48Db) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, DecoderAgainstFfmpeg, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace kestrova::video

@@ -236,7 +236,7 @@ std::string EncodeIntraStream(const std::vector<Planes>& pictures, const Encoder
     if (options.intraMatrix)
         encoder.matrix = *options.intraMatrix;
     BitWriter& out = encoder.out;
-    int count = 0;
+    int count = options.firstPicture;
     for (const Planes& planes : pictures) {
         out.StartCode(0xB3);
         out.Put(static_cast<uint32_t>(planes.width), 12);
@@ -291,9 +291,11 @@ std::string EncodeIntraStream(const std::vector<Planes>& pictures, const Encoder
     return out.Bytes();
 }
 
-std::string ProgramStream(const std::string& videoStream) {
+std::string ProgramStream(const std::string& videoStream, int audioPacks) {
     constexpr size_t kPack = 2048;
     constexpr size_t kPackHeader = 14;
+    // The system clock reference and the mux rate with their marker bits; no stuffing.
+    const char* const kPackHeaderBytes = "\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01\x01\x89\xC3\xF8";
     const std::string privateData("\x00\x00\x01\xB3\x80\x01\x02\x03", 8);
     std::string stream;
     const auto packet = [&stream](uint8_t id, const std::string& header, const std::string& data) {
@@ -307,8 +309,7 @@ std::string ProgramStream(const std::string& videoStream) {
     };
     for (size_t at = 0; at < videoStream.size();) {
         const size_t packStart = stream.size();
-        // The system clock reference and the mux rate with their marker bits; no stuffing.
-        stream.append("\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01\x01\x89\xC3\xF8", kPackHeader);
+        stream.append(kPackHeaderBytes, kPackHeader);
         packet(0xBD, std::string("\x81\x00\x00", 3), privateData);
         const size_t room = kPack - (stream.size() - packStart) - 6 - 3 - 6;
         const std::string payload = videoStream.substr(at, room);
@@ -317,6 +318,11 @@ std::string ProgramStream(const std::string& videoStream) {
         const size_t left = kPack - (stream.size() - packStart);
         if (left >= 6)
             packet(0xBE, "", std::string(left - 6, '\xFF'));
+        for (int audio = 0; audio < audioPacks; ++audio) {
+            stream.append(kPackHeaderBytes, kPackHeader);
+            packet(0xBD, std::string("\x81\x00\x00", 3),
+                   std::string(kPack - kPackHeader - 9, '\x77'));
+        }
     }
     stream.append("\x00\x00\x01\xB9", 4);
     return stream;

@@ -36,6 +36,8 @@ struct EncoderOptions {
     int intraDcPrecision = 0;
     int quantiserScaleCode = 4;
     std::optional<std::vector<uint8_t>> intraMatrix; // 64 weights, raster order
+    // The time code of the first group of pictures, in pictures.
+    int firstPicture = 0;
     // The display size of a sequence display extension.
     std::optional<std::pair<int, int>> displaySize;
 };
@@ -47,7 +49,8 @@ struct EncoderOptions {
 
 // A program stream as a VOB file holds one: packs of 2048 bytes, each with a packet of the
 // DVD's private stream (holding a sequence header's start code, as audio bytes may), a packet
-// of the video stream and padding.
-[[nodiscard]] std::string ProgramStream(const std::string& videoStream);
+// of the video stream and padding; after each, that many packs of the private stream alone,
+// as a DVD's audio takes most of its packs.
+[[nodiscard]] std::string ProgramStream(const std::string& videoStream, int audioPacks = 0);
 
 } // namespace kestrova::video::testing
