@@ -101,6 +101,8 @@ TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
         }
         case Design::CheckListBox:
         case Design::FileDialog:
+        case Design::PictureArea:
+        case Design::Slider:
             break;
         }
     }

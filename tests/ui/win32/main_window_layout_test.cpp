@@ -108,6 +108,8 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
         }
         case Design::CheckListBox:
         case Design::FileDialog:
+        case Design::PictureArea:
+        case Design::Slider:
             break;
         }
     }
