@@ -22,8 +22,8 @@ public:
     void SetSliderPosition(int position) override { sliderPosition = position; }
     int32_t PictureWidth() const override { return 320; }
     int32_t PictureHeight() const override { return 180; }
-    void ShowImage(const form::PreviewImage& shown) override {
-        image = shown;
+    void ShowImage(const form::PreviewImage& drawn) override {
+        image = drawn;
         ++imagesShown;
     }
     void Show() override { shown = true; }
