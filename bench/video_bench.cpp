@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
         names = VobFileNames(folder + "/");
     }
     std::vector<std::string> paths;
+    paths.reserve(names.size());
     for (const std::string& name : names)
-        paths.push_back(folder + "/" + name);
+        paths.push_back(folder + "/" += name);
     video::TitleFiles title(paths);
     std::printf("title: %zu files, %.2f GB\n", paths.size(),
                 static_cast<double>(title.Size()) / 1e9);
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     std::printf("one intra picture: median %.2f ms, mean %.2f ms, slowest %.2f ms (%d of 200 "
                 "places gave one)\n",
                 times[times.size() / 2],
-                std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size()),
+                std::accumulate(times.begin(), times.end(), 0.0) /
+                    static_cast<double>(times.size()),
                 times.back(), found);
 
     // The whole detection, five times; the window handles its events between two steps.

@@ -47,10 +47,11 @@ int32_t RoundDown(int32_t margin, int step) {
 
 std::vector<uint64_t> SamplePositions(uint64_t titleSize) {
     const BorderRules& rules = kBorderRules;
-    const auto count = static_cast<int>(std::max<uint64_t>(
-        static_cast<uint64_t>(rules.leastSamples),
-        (titleSize + rules.bytesPerSample - 1) / rules.bytesPerSample));
+    const auto count = static_cast<int>(
+        std::max<uint64_t>(static_cast<uint64_t>(rules.leastSamples),
+                           (titleSize + rules.bytesPerSample - 1) / rules.bytesPerSample));
     std::vector<uint64_t> positions;
+    positions.reserve(static_cast<size_t>(count));
     const double first = static_cast<double>(titleSize) * rules.skippedShare;
     const double span = static_cast<double>(titleSize) * (1 - 2 * rules.skippedShare);
     for (int i = 0; i < count; ++i)
@@ -109,6 +110,7 @@ BorderProposal ProposeBorders(const std::vector<SampleBorders>& samples) {
     Margins margins{};
     for (const Edge edge : {Left, Top, Right, Bottom}) {
         std::vector<int32_t> values;
+        values.reserve(kept.size());
         for (const SampleBorders* sample : kept)
             values.push_back(sample->margins[edge]);
         std::sort(values.begin(), values.end());

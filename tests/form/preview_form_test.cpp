@@ -30,7 +30,8 @@ std::string LetterboxedTitle(int pictures, int width = kWidth, int height = kHei
         encoder::Planes picture = encoder::GreyPlanes(width, height, 110);
         for (int line = 0; line < height; ++line)
             if (line < height / 8 || line >= height - height / 8)
-                std::fill_n(picture.y.begin() + line * width, width, uint8_t{16});
+                std::fill_n(picture.y.begin() + static_cast<std::ptrdiff_t>(line) * width, width,
+                            uint8_t{16});
         planes.push_back(picture);
     }
     encoder::EncoderOptions options;
@@ -184,7 +185,8 @@ TEST_F(PreviewFormTest, TheCropIsShadedAsTheMarginsChange) {
     Put("VTS_01_1.VOB", LetterboxedTitle(2));
     Open();
     const auto pixel = [this](int x, int y) {
-        return view->image.pixels[static_cast<size_t>(y * view->image.width + x)];
+        return view->image.pixels[static_cast<size_t>(y) * static_cast<size_t>(view->image.width) +
+                                  static_cast<size_t>(x)];
     };
     // 16:9 fills the 320 × 180 area; the middle is the film's grey, unshaded.
     const uint32_t grey = pixel(160, 90);

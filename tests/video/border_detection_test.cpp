@@ -36,7 +36,7 @@ Picture Sample(Frame frame, double light = 1, int number = 0,
     picture.y.resize(film.y.size());
     for (int line = 0; line < kHeight; ++line)
         for (int x = 0; x < kWidth; ++x) {
-            const size_t at = static_cast<size_t>(line * kWidth + x);
+            const size_t at = testing::At(x, line, kWidth);
             const bool inside = x >= frame.left && x < kWidth - frame.right && line >= frame.top &&
                                 line < kHeight - frame.bottom;
             picture.y[at] = inside ? static_cast<uint8_t>(16 + (film.y[at] - 16) * light)
@@ -51,14 +51,14 @@ Picture Sample(Frame frame, double light = 1, int number = 0,
 void SubtitleBox(Picture& picture) {
     for (int line = kHeight - 50; line < kHeight - 30; ++line)
         for (int x = 200; x < 520; ++x)
-            picture.y[static_cast<size_t>(line * kWidth + x)] = 235;
+            picture.y[testing::At(x, line, kWidth)] = 235;
 }
 
 // The head-switching noise of a tape transfer in the last lines.
 void NoisyLastLines(Picture& picture) {
     for (int line = kHeight - 3; line < kHeight; ++line)
         for (int x = 0; x < kWidth; ++x)
-            picture.y[static_cast<size_t>(line * kWidth + x)] = static_cast<uint8_t>(x * 37 % 256);
+            picture.y[testing::At(x, line, kWidth)] = static_cast<uint8_t>(x * 37 % 256);
 }
 
 constexpr Frame kLetterbox{0, 72, 0, 72}; // 16:9 in a 4:3 frame
@@ -78,6 +78,7 @@ struct DetectionCase {
 // Ten samples, the films frame given for each.
 std::vector<Picture> Samples(const std::function<Picture(int)>& sample) {
     std::vector<Picture> samples;
+    samples.reserve(10);
     for (int i = 0; i < 10; ++i)
         samples.push_back(sample(i));
     return samples;
@@ -167,7 +168,7 @@ TEST(BorderDetection, DarkLines) {
         Picture picture = Sample(kFull);
         for (int row = 0; row < 100; ++row)
             for (int x = 0; x < kWidth; ++x)
-                picture.y[static_cast<size_t>(row * kWidth + x)] = line.luma(x);
+                picture.y[testing::At(x, row, kWidth)] = line.luma(x);
         const SampleBorders sample = MeasureBorders(picture);
         EXPECT_EQ(sample.margins[Top], line.dark ? 100 : 0);
     }
@@ -193,7 +194,8 @@ TEST(BorderDetection, OverATitle) {
         testing::Planes planes = testing::GreyPlanes(kWidth, kHeight, number == 11 ? 20 : 110);
         for (int line = 0; line < kHeight; ++line)
             if (line < kLetterbox.top || line >= kHeight - kLetterbox.bottom)
-                std::fill_n(planes.y.begin() + line * kWidth, kWidth, uint8_t{16});
+                std::fill_n(planes.y.begin() + static_cast<std::ptrdiff_t>(line) * kWidth, kWidth,
+                            uint8_t{16});
         pictures.push_back(planes);
     }
     testing::MemoryBytes title(

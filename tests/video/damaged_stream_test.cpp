@@ -31,6 +31,7 @@ std::vector<std::string> Seeds() {
     fields.displaySize = std::pair{40, 32};
     for (const EncoderOptions& options : {frame, fields}) {
         std::vector<testing::Planes> pictures;
+        pictures.reserve(2);
         for (int number = 0; number < 2; ++number)
             pictures.push_back(testing::PatternPlanes(64, 64, number));
         seeds.push_back(testing::ProgramStream(testing::EncodeIntraStream(pictures, options)));

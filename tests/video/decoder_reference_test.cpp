@@ -26,7 +26,7 @@ using Maker = std::function<bool(const std::string& path)>;
 
 // ffmpeg's encoder, over its moving test picture with a tone as AC3 audio (the DVD's private
 // stream), in a VOB: 10 frames, an intra picture every 5.
-Maker FromFfmpeg(std::string source, std::string options) {
+Maker FromFfmpeg(const std::string& source, const std::string& options) {
     return [source, options](const std::string& path) {
         return RunFfmpeg("-f lavfi -i " + source +
                              " -f lavfi -i sine=frequency=1000:sample_rate=48000 -frames:v 10 "
@@ -37,9 +37,10 @@ Maker FromFfmpeg(std::string source, std::string options) {
 }
 
 // The tests' encoder, over 3 frames of its pattern.
-Maker FromOwnEncoder(int width, int height, EncoderOptions options) {
+Maker FromOwnEncoder(int width, int height, const EncoderOptions& options) {
     return [=](const std::string& path) {
         std::vector<testing::Planes> pictures;
+        pictures.reserve(3);
         for (int number = 0; number < 3; ++number)
             pictures.push_back(testing::PatternPlanes(width, height, number));
         ::kestrova::testing::WriteBytes(

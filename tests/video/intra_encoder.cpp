@@ -208,7 +208,8 @@ struct Encoder {
                                         SampleAt(block == 4 ? source.cb : source.cr, chromaWidth,
                                                  chromaHeight, column * 8 + x, pictureLine);
                                 }
-                                samples[static_cast<size_t>(line * 8 + x)] = value;
+                                samples[static_cast<size_t>(line) * 8 + static_cast<size_t>(x)] =
+                                    value;
                             }
                         Block(samples, block < 4, predictors[block < 4 ? 0 : block - 3], scale);
                     }

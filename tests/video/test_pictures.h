@@ -11,6 +11,11 @@
 
 namespace kestrova::video::testing {
 
+// The place of a sample in a plane width samples wide.
+inline size_t At(int x, int line, int width) {
+    return static_cast<size_t>(line) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
 // A picture with detail in every block and both fields different, so that a misplaced
 // block, line or field shows: gradients, rings and a moving bar, different for each number.
 inline Planes PatternPlanes(int width, int height, int number) {
@@ -22,8 +27,8 @@ inline Planes PatternPlanes(int width, int height, int number) {
             const double ring = 60 * std::sin(std::sqrt(dx * dx + dy * dy) / 6.0);
             const int bar = (x + number * 16) % 64 < 8 ? 70 : 0;
             const int comb = line % 2 == 0 ? 0 : 25;
-            planes.y[static_cast<size_t>(line * width + x)] = static_cast<uint8_t>(
-                std::clamp(110 + ring + bar + comb + (x * 40) / width, 16.0, 235.0));
+            planes.y[At(x, line, width)] = static_cast<uint8_t>(
+                std::clamp(110 + ring + bar + comb + x * 40.0 / width, 16.0, 235.0));
         }
     const int chromaWidth = (width + 1) / 2;
     for (size_t i = 0; i < planes.cb.size(); ++i) {
