@@ -24,6 +24,13 @@ const Basis& Cosines() {
     return basis;
 }
 
+// To the nearest integer, halves upwards, as floor(x + 0.5) but without a call: the offset
+// keeps every value the transform can give positive, where conversion truncates.
+int32_t Rounded(double value) {
+    constexpr double kOffset = 65536;
+    return static_cast<int32_t>(value + (kOffset + 0.5)) - static_cast<int32_t>(kOffset);
+}
+
 } // namespace
 
 Block InverseDct(const Block& coefficients) {
@@ -46,13 +53,19 @@ Block InverseDct(const Block& coefficients) {
         }
     }
     Block samples{};
+    // The DC coefficient alone, as flat parts of a picture have it, gives one value, the
+    // same that the sums below would give for every sample.
+    if (std::all_of(coefficients.begin() + 1, coefficients.end(),
+                    [](int32_t f) { return f == 0; })) {
+        samples.fill(std::clamp(Rounded(c[0][0] * lines[0][0]), -256, 255));
+        return samples;
+    }
     for (size_t y = 0; y < 8; ++y)
         for (size_t x = 0; x < 8; ++x) {
             double sum = 0;
             for (size_t i = 0; i < usedCount; ++i)
                 sum += c[used[i]][y] * lines[used[i]][x];
-            const double rounded = std::floor(sum + 0.5);
-            samples[y * 8 + x] = static_cast<int32_t>(std::clamp(rounded, -256.0, 255.0));
+            samples[y * 8 + x] = std::clamp(Rounded(sum), -256, 255);
         }
     return samples;
 }
