@@ -54,7 +54,7 @@ public:
     // What the user did, as the view reports it.
     void Click(int control);        // "Detect borders" or "Aspect from the stream"
     void SliderMoved(int position); // by a key, the mouse or the wheel
-    void Closing() { Close(); }     // Escape or the close box
+    void Dismiss() { Close(); }     // Escape or the close box
     // The view runs this when the window has no event waiting, after RunWhenIdle.
     void Idle();
 

@@ -16,7 +16,7 @@ struct PreviewImage {
 // What the preview asks of a toolkit's window. Controls are named by their position in
 // PreviewFormDesign(). None of these calls raises an event of the preview; the view tells
 // the preview of a click on a button (Click), a move of the slider by the user (SliderMoved),
-// Escape or the close box (Closing), and runs its Idle when asked.
+// Escape or the close box (Dismiss), and runs its Idle when asked.
 class PreviewView {
 public:
     virtual ~PreviewView() = default;

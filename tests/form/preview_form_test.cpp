@@ -277,13 +277,13 @@ TEST_F(PreviewFormTest, TheTitleFollowsTheMainWindowsFolderAndSelection) {
     EXPECT_EQ(view->Text("lblStatus"), "No VOB folder: choose one in the main window.");
 }
 
-TEST_F(PreviewFormTest, ClosingHidesItAndStopsItsWork) {
+TEST_F(PreviewFormTest, DismissHidesItAndStopsItsWork) {
     settings.VOBFolder = folder.Path().string();
     Put("VTS_01_1.VOB", LetterboxedTitle(30));
     Open();
     preview->Click(PreviewFormPosition("cmdDetect"));
     preview->Idle();
-    preview->Closing();
+    preview->Dismiss();
     EXPECT_FALSE(preview->IsOpen());
     EXPECT_FALSE(view->shown);
     RunIdle();
