@@ -71,8 +71,41 @@ void PreviewForm::Click(int control) {
 void PreviewForm::SliderMoved(int position) {
     if (!title_)
         return;
-    positionToShow_ = std::clamp(position, 0, sliderLast_);
+    sliderPosition_ = std::clamp(position, 0, sliderLast_);
+    positionToShow_ = sliderPosition_;
     Ask();
+}
+
+void PreviewForm::SliderKeyPressed(SliderKey key) {
+    if (!title_)
+        return;
+    const int page = std::max(1, (sliderLast_ + 1) / kPreviewPagesPerTitle);
+    int position = sliderPosition_;
+    switch (key) {
+    case SliderKey::Back:
+        --position;
+        break;
+    case SliderKey::On:
+        ++position;
+        break;
+    case SliderKey::PageBack:
+        position -= page;
+        break;
+    case SliderKey::PageOn:
+        position += page;
+        break;
+    case SliderKey::First:
+        position = 0;
+        break;
+    case SliderKey::Last:
+        position = sliderLast_;
+        break;
+    }
+    position = std::clamp(position, 0, sliderLast_);
+    if (position == sliderPosition_)
+        return;
+    view_->SetSliderPosition(position);
+    SliderMoved(position);
 }
 
 void PreviewForm::cmdDetect_Click() {
@@ -177,7 +210,8 @@ void PreviewForm::OpenTitle() {
     firstFrame_ = first->frame;
     const uint64_t steps = std::clamp<uint64_t>(title_->Size() / kPreviewBytesPerStep, 1, 100000);
     sliderLast_ = static_cast<int>(steps) - 1;
-    view_->SetSliderRange(sliderLast_, std::max(1, sliderLast_ / kPreviewPagesPerTitle));
+    view_->SetSliderRange(sliderLast_);
+    sliderPosition_ = 0;
     view_->SetSliderPosition(0);
     SetButtons(true);
     SetStatus(

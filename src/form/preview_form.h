@@ -53,8 +53,9 @@ public:
 
     // What the user did, as the view reports it.
     void Click(int control);        // "Detect borders" or "Aspect from the stream"
-    void SliderMoved(int position); // by a key, the mouse or the wheel
-    void Dismiss() { Close(); }     // Escape or the close box
+    void SliderMoved(int position); // by the mouse or the wheel
+    void SliderKeyPressed(SliderKey key);
+    void Dismiss() { Close(); } // Escape or the close box
     // The view runs this when the window has no event waiting, after RunWhenIdle.
     void Idle();
 
@@ -87,6 +88,7 @@ private:
     VideoFormat runFormat_ = kPalFormat;
     std::optional<int64_t> firstFrame_;
     int sliderLast_ = 0;
+    int sliderPosition_ = 0;
     std::optional<video::Picture> picture_;
     std::optional<int> positionToShow_;
     std::unique_ptr<video::BorderDetection> detection_;

@@ -6,6 +6,11 @@
 
 namespace kestrova::form {
 
+// The keys that move the slider, the same in every toolkit: the arrows by one picture, Left
+// and Up back, Right and Down on; Page Up back and Page Down on by a page; Home and End to
+// the title's ends.
+enum class SliderKey { Back, On, PageBack, PageOn, First, Last };
+
 // Pixels 0xFFRRGGBB, line after line from the top.
 struct PreviewImage {
     int32_t width = 0;
@@ -15,7 +20,8 @@ struct PreviewImage {
 
 // What the preview asks of a toolkit's window. Controls are named by their position in
 // PreviewFormDesign(). None of these calls raises an event of the preview; the view tells
-// the preview of a click on a button (Click), a move of the slider by the user (SliderMoved),
+// the preview of a click on a button (Click), a move of the slider by the mouse or the wheel
+// (SliderMoved), a key that moves it (SliderKeyPressed, the toolkit's own moves left out),
 // Escape or the close box (Dismiss), and runs its Idle when asked.
 class PreviewView {
 public:
@@ -23,9 +29,8 @@ public:
 
     virtual void SetText(int control, const std::string& text) = 0;
     virtual void SetEnabled(int control, bool enabled) = 0;
-    // The slider's positions run from 0 to last; Page Up and Page Down move it by page, the
-    // arrow keys by one.
-    virtual void SetSliderRange(int last, int page) = 0;
+    // The slider's positions run from 0 to last.
+    virtual void SetSliderRange(int last) = 0;
     virtual void SetSliderPosition(int position) = 0;
     // The picture area's size in the screen's pixels, and what it shows.
     [[nodiscard]] virtual int32_t PictureWidth() const = 0;

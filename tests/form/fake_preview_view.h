@@ -15,10 +15,7 @@ class FakePreviewView : public form::PreviewView {
 public:
     void SetText(int control, const std::string& text) override { texts[Name(control)] = text; }
     void SetEnabled(int control, bool on) override { enabled[Name(control)] = on; }
-    void SetSliderRange(int last, int page) override {
-        sliderLast = last;
-        sliderPage = page;
-    }
+    void SetSliderRange(int last) override { sliderLast = last; }
     void SetSliderPosition(int position) override { sliderPosition = position; }
     int32_t PictureWidth() const override { return 320; }
     int32_t PictureHeight() const override { return 180; }
@@ -42,7 +39,6 @@ public:
     std::map<std::string, std::string> texts;
     std::map<std::string, bool> enabled;
     int sliderLast = -1;
-    int sliderPage = 0;
     int sliderPosition = -1;
     form::PreviewImage image;
     int imagesShown = 0;

@@ -257,6 +257,35 @@ TEST_F(PreviewFormTest, TheSliderMovesOverTheTitlesPictures) {
     EXPECT_EQ(RunIdle(), 1);
 }
 
+// The keys move the slider the same way in every toolkit, within its ends.
+TEST_F(PreviewFormTest, TheKeysMoveTheSlider) {
+    settings.VOBFolder = folder.Path().string();
+    Put("VTS_01_1.VOB", LetterboxedTitle(100, 352, 288, 40)); // about 40 positions
+    Open();
+    const int last = view->sliderLast;
+    const int page = std::max(1, (last + 1) / kPreviewPagesPerTitle);
+    ASSERT_GE(last, 2 * page + 2);
+    struct Press {
+        SliderKey key;
+        int position;
+    };
+    const Press presses[] = {
+        {SliderKey::Back, 0},          {SliderKey::On, 1},          {SliderKey::On, 2},
+        {SliderKey::PageOn, 2 + page}, {SliderKey::PageBack, 2},    {SliderKey::First, 0},
+        {SliderKey::PageBack, 0},      {SliderKey::Last, last},     {SliderKey::On, last},
+        {SliderKey::PageOn, last},     {SliderKey::Back, last - 1},
+    };
+    for (const Press& press : presses) {
+        preview->SliderKeyPressed(press.key);
+        EXPECT_EQ(view->sliderPosition, press.position);
+        RunIdle();
+    }
+    // A drag leaves the slider where the mouse put it; the keys go on from there.
+    preview->SliderMoved(5);
+    preview->SliderKeyPressed(SliderKey::On);
+    EXPECT_EQ(view->sliderPosition, 6);
+}
+
 TEST_F(PreviewFormTest, TheTitleFollowsTheMainWindowsFolderAndSelection) {
     settings.VOBFolder = folder.Path().string();
     Put("VTS_01_0.VOB", LetterboxedTitle(1, 352, 288)); // a menu: never shown
