@@ -57,7 +57,7 @@ Round RunThreeTools(const testing::TempFolder& temp) {
     const std::string lines[] = {
         ProjectXCommand(java, temp / "ProjectX.jar", work, temp.Path().string() + '/',
                         {"VTS_01_1.VOB"}, PathStyle::Posix),
-        DGIndexCommand(dgIndex, work, false, PathStyle::Posix),
+        DGIndexCommand(dgIndex, work, "ProjectXOut.m2v", PathStyle::Posix),
         VirtualDubCommand(temp.Path().string() + '/'),
     };
     Round round;

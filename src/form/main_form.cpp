@@ -81,7 +81,8 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                              [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
                      },
                      services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
-                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); }}),
+                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+                     [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); }}),
       vobFolder_(std::make_unique<VobFolder>(view)) {
     for (const ControlDesign& design : MainFormDesign()) {
         attention_.push_back(design.attention);

@@ -6,7 +6,9 @@
 #include "pipeline/job_text.h"
 #include "pipeline/script_text.h"
 #include "pipeline/title_video_format.h"
+#include "pipeline/tool_view.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "services/text_file.h"
 #include "support/module_names.h"
 #include "support/procedure.h"
@@ -92,6 +94,12 @@ void Conversion::Steps(Report& report) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
     };
+    auto pause = [this](int32_t milliseconds) {
+        if (services_.Pause)
+            services_.Pause(milliseconds);
+        else
+            platform::Pause(milliseconds);
+    };
     // Whether the stage's switch lets it run; simulation is read with it.
     auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
         const JobSettings now = job();
@@ -139,28 +147,41 @@ void Conversion::Steps(Report& report) {
         proc([&] { vobFiles = VOBFiles(job().VOBSelection); });
 
         // Demultiplexing.
+        // Each tool's line, and each file a tool reads, names the files as that tool sees them.
+        std::string projectXSettings;
         proc([&] {
             const JobSettings now = job();
-            projectXCommand = ProjectXCommand(now.JavaPath, now.ProjectXPath, workFolder, vobFolder,
-                                              vobFiles, style);
-            commandList = projectXCommand;
+            projectXSettings = ProjectXSettingsFile(now.ProjectXPath, style);
+            const ToolView view = ViewFor(
+                now.JavaPath, {now.JavaPath, now.ProjectXPath, workFolder, vobFolder}, pause);
+            projectXCommand = ProjectXCommand(view.paths[0], view.paths[1], view.paths[2],
+                                              view.paths[3], vobFiles, view.style);
         });
-        if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); }))
+        commandList = projectXCommand;
+        if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); })) {
+            proc([&] { CreateProjectXSettingsWhenMissing(projectXSettings); });
             proc([&] {
                 runTool(projectXCommand, "Java",
-                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv"},
-                        "no ProjectXOut.m2v or ProjectXOut.mpv after demultiplexing");
+                        {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv",
+                         inWorkFolder + "ProjectXOut.m1v"},
+                        "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+                        "demultiplexing");
             });
+        }
         if (stopping_)
             return;
 
         // Indexing, of whichever video stream the demultiplexer left.
         begin(Stage::Indexing);
         proc([&] {
-            const bool mpv = platform::IsNormalFile(inWorkFolder + "ProjectXOut.mpv");
-            dgIndexCommand = DGIndexCommand(job().DGIndexPath, workFolder, mpv, style);
-            commandList += "\r\n" + dgIndexCommand;
+            const std::string input = IndexerInput([&](const std::string& name) {
+                return platform::IsNormalFile(inWorkFolder + name);
+            });
+            const std::string dgIndexPath = job().DGIndexPath;
+            const ToolView view = ViewFor(dgIndexPath, {dgIndexPath, workFolder}, pause);
+            dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
         });
+        commandList += "\r\n" + dgIndexCommand;
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
             proc([&] {
                 runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
@@ -169,13 +190,21 @@ void Conversion::Steps(Report& report) {
         if (stopping_)
             return;
 
-        // The frame-server script.
+        // The frame-server script, which the frame server reads inside the compressor.
         begin(Stage::WritingScriptAndJobList);
+        const std::string virtualDubProgram = virtualDubFolder + "VirtualDub.exe";
         std::string scriptText;
         proc([&] {
             const JobSettings now = job();
-            scriptText =
-                ScriptText(now.DGDecodePath, now.MpaSourcePath, workFolder, now.Audio, style);
+            const TrackNaming naming =
+                platform::IsNormalFile(inWorkFolder +
+                                       AudioFileName(now.Audio, TrackNaming::Numbered))
+                    ? TrackNaming::Numbered
+                    : TrackNaming::Bracketed;
+            const ToolView view = ViewFor(virtualDubProgram,
+                                          {now.DGDecodePath, now.MpaSourcePath, workFolder}, pause);
+            scriptText = TextFor(view, ScriptText(view.paths[0], view.paths[1], view.paths[2],
+                                                  now.Audio, view.style, naming));
         });
         proc([&] { WriteFile(inWorkFolder + "virtualdub.avs", scriptText, false); });
 
@@ -189,18 +218,19 @@ void Conversion::Steps(Report& report) {
             headerTitle = now.Title;
             configurationText = ReadFile(now.VirtualDubConfiguration);
         });
+        ToolView jobView{style, {workFolder}, std::nullopt};
+        proc([&] { jobView = ViewFor(virtualDubProgram, {workFolder}, pause); });
         proc([&] {
             const JobSettings now = job();
             aviTitle = now.Title;
-            jobText = JobText(workFolder, headerTitle, configurationText, now.StartOffset,
-                              now.StopOffset, aviTitle, style, format.rate);
+            jobText = JobText(jobView.paths[0], headerTitle, configurationText, now.StartOffset,
+                              now.StopOffset, aviTitle, jobView.style, format.rate);
         });
         configurationText.clear();
         proc([&] {
             const JobSettings now = job();
             jobText =
-                ReplaceAll(jobText, kClippingPlaceholder,
-                           ClippingText(now.CropLeft, now.CropTop, now.CropRight, now.CropBottom));
+                WithClipping(jobText, now.CropLeft, now.CropTop, now.CropRight, now.CropBottom);
         });
         int32_t width = 0;
         int32_t height = 0;
@@ -211,15 +241,18 @@ void Conversion::Steps(Report& report) {
             height = AspectCorrectedHeight(height, now.AROutput, now.ARInput);
         });
         proc([&] { height = MultipleOf4(height); });
-        proc([&] { jobText = ReplaceAll(jobText, kSizePlaceholder, SizeText(width, height)); });
-        proc([&] { WriteFile(virtualDubFolder + "VirtualDub.jobs", jobText, false); });
+        proc([&] { jobText = WithSize(jobText, width, height); });
+        proc([&] {
+            WriteFile(virtualDubFolder + "VirtualDub.jobs", TextFor(jobView, jobText), false);
+        });
 
         // Compression.
         begin(Stage::Compressing);
         proc([&] {
-            virtualDubCommand = VirtualDubCommand(virtualDubFolder);
-            commandList += "\r\n" + virtualDubCommand;
+            const ToolView view = ViewFor(virtualDubProgram, {virtualDubFolder}, pause);
+            virtualDubCommand = VirtualDubCommand(view.paths[0]);
         });
+        commandList += "\r\n" + virtualDubCommand;
         if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";

@@ -19,6 +19,9 @@ struct ConversionServices {
     // the outcome is shown while the machine sleeps). Either may be left empty.
     std::function<void(Stage)> StageBegins;
     std::function<void(const RunOutcome&)> RunEnded;
+    // Spends a short wait of the run's own (for Wine's answer when a Windows tool runs under
+    // it), handling the window's events meanwhile; a plain pause when left empty.
+    std::function<void(int32_t milliseconds)> Pause;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three

@@ -66,7 +66,7 @@ protected:
                                            return true;
                                        },
                                        [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr});
+                                       nullptr, nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -150,6 +150,38 @@ TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
     Job().Simulate = 1;
     Start();
     EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m2v]"), std::string::npos);
+
+    // MPEG-1 video, which the demultiplexer names .m1v, when there is no other stream.
+    testing::WriteBytes(In(Work(), "ProjectXOut.m1v"), "");
+    Start();
+    EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m1v]"), std::string::npos);
+}
+
+TEST_F(ConversionTest, TheScriptOpensTheAudioTrackByTheNameTheDemultiplexerGaveIt) {
+    struct Case {
+        AudioType audio;
+        const char* written; // by the demultiplexer, or nothing
+        const char* opened;
+    };
+    const Case cases[] = {
+        {AudioType::AC3_2, "ProjectXOut-02.ac3", "ProjectXOut-02.ac3"},
+        {AudioType::AC3_3, "ProjectXOut-03.ac3", "ProjectXOut-03.ac3"},
+        {AudioType::AC3_2, nullptr, "ProjectXOut[1].ac3"},
+        {AudioType::AC3_3, "ProjectXOut-02.ac3", "ProjectXOut[2].ac3"},
+        {AudioType::AC3, "ProjectXOut-02.ac3", "ProjectXOut.ac3"},
+    };
+    Job().Simulate = 1;
+    for (const auto& c : cases) {
+        Job().Audio = c.audio;
+        fs::remove_all(In(temp / "out", "Movie"));
+        fs::create_directory(In(temp / "out", "Movie"));
+        if (c.written != nullptr)
+            testing::WriteBytes(In(Work(), c.written), "");
+        Start();
+        EXPECT_NE(WorkFile("virtualdub.avs").find("DirectShowSource(\"" + In(Work(), c.opened)),
+                  std::string::npos)
+            << c.opened;
+    }
 }
 
 TEST_F(ConversionTest, ASecondRunReplacesEveryFile) {
@@ -236,7 +268,7 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 
 TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
     Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr});
+                                   [](EndAction) {}, nullptr, nullptr, nullptr});
     conversion.Stop();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));

@@ -34,6 +34,7 @@ public: // for the cases below, which arrange a run on the fixture
         fs::create_directories(temp.Path() / "out");
         fs::create_directories(temp.Path() / "dvd");
         fs::create_directories(temp.Path() / "vd");
+        fs::create_directories(temp.Path() / "px");
         java = standins::Install(standins::kJava, temp.Path(), "java");
         dgIndex = standins::Install(standins::kDGIndex, temp.Path(), "DGIndex.exe");
         virtualDub = standins::Install(standins::kVirtualDub, temp.Path() / "vd", "VirtualDub.exe");
@@ -62,7 +63,7 @@ public: // for the cases below, which arrange a run on the fixture
                                        },
                                        [](EndAction) { FAIL() << "no end action was asked for"; },
                                        [this](Stage stage) { stages.push_back(stage); },
-                                       [&](const RunOutcome& ended) { outcome = ended; }});
+                                       [&](const RunOutcome& ended) { outcome = ended; }, nullptr});
         conversion.Run();
         return outcome;
     }
@@ -125,11 +126,79 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
     EXPECT_EQ(standins::Calls(dgIndex).size(), std::size(cases));
 }
 
-TEST_F(ConversionWithToolsTest, AnMpvStreamGoesToTheIndexer) {
-    standins::Control(java, "video=mpv\n");
+// The indexer reads "-IF" as a list of files separated by "," that ends at the first "]": a
+// work folder holding either gives it no file it can open, unless a short name hides it (as
+// Wine gives every such name one).
+TEST_F(ConversionWithToolsTest, ACommaOrABracketInTheWorkFolderLeavesTheIndexerNoInput) {
+    const RunOutcome expected =
+        platform::NativePathStyle() == PathStyle::Windows
+            ? RunOutcome{RunOutcome::Ending::Finished, {}}
+            : RunOutcome{RunOutcome::Ending::WentWrong, "no DGIndexOut.d2v after indexing"};
+    for (const char* title : {"Movie, Act 1", "Movie]", "[Movie] 2"}) {
+        source.Settings().Title = title;
+        EXPECT_EQ(Start(), expected) << title;
+        EXPECT_TRUE(fs::exists(In(Work(), "ProjectXOut.m2v"))) << title;
+    }
+}
+
+// ProjectX stops at once without its settings file: a run makes it empty where the line names
+// it, and leaves one that is there as it is.
+TEST_F(ConversionWithToolsTest, ProjectXGetsItsSettingsFileBesideTheJar) {
+    const std::string settings = In(temp / "px", "X.ini");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished);
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_EQ(ReadBytes(settings), "");
+
+    testing::WriteBytes(settings, "ExternPanel.renameVideo=1\r\n");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished);
+    EXPECT_EQ(ReadBytes(settings), "ExternPanel.renameVideo=1\r\n");
+
+    // Only a run of the demultiplexer needs it.
+    fs::remove(settings);
+    source.Settings().RunDemultiplexing = 0;
     Start();
-    ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
-    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + In(Work(), "ProjectXOut.mpv") + "]");
+    EXPECT_FALSE(fs::exists(settings));
+    source.Settings().RunDemultiplexing = 1;
+    source.Settings().Simulate = 1;
+    Start();
+    EXPECT_FALSE(fs::exists(settings));
+}
+
+// Whatever the audio choice, the compressor opens every file that the script names: the
+// plug-ins it loads and the streams under the names the demultiplexer gave them.
+TEST_F(ConversionWithToolsTest, EveryAudioChoiceOpensFilesTheDemultiplexerWrote) {
+    standins::Control(virtualDub, "sources=read\n");
+    JobSettings& job = source.Settings();
+    job.DGDecodePath = temp / "DGDecode.dll";
+    testing::WriteBytes(job.DGDecodePath, "plug-in");
+    job.MpaSourcePath = temp / "no mpasource.dll"; // needed for MP2 alone
+    const std::pair<AudioType, const char*> cases[] = {
+        {AudioType::AC3, "ac3"},
+        {AudioType::AC3_2, "ac3 ac3"},
+        {AudioType::AC3_3, "ac3 ac3 ac3"},
+        {AudioType::AC3_3, "mp2 ac3 ac3 ac3"},
+    };
+    for (const auto& [audio, streams] : cases) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        job.Audio = audio;
+        standins::Control(java, std::string("audio=") + streams + "\n");
+        EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished) << streams;
+    }
+    job.Audio = AudioType::MPA;
+    standins::Control(java, "audio=mp2\n");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::WentWrong); // the missing plug-in
+    testing::WriteBytes(job.MpaSourcePath, "plug-in");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished);
+}
+
+TEST_F(ConversionWithToolsTest, AnMpvOrAnMpeg1StreamGoesToTheIndexer) {
+    for (const char* video : {"mpv", "m1v"}) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        standins::Control(java, std::string("video=") + video + "\n");
+        EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished) << video;
+        EXPECT_EQ(standins::Calls(dgIndex).back()[0],
+                  "-IF=[" + In(Work(), std::string("ProjectXOut.") + video) + "]");
+    }
 }
 
 TEST_F(ConversionWithToolsTest, OnlyCompressionReusesAnEarlierRunsOutput) {
@@ -230,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {Ending::WentWrong, "no Movie.avi after compression"}},
         OutcomeCase{"the demultiplexer failing, and the indexer after it",
                     [](auto& run) { standins::Control(run.java, "behaviour=fail\n"); },
-                    {Ending::WentWrong, "no ProjectXOut.m2v or ProjectXOut.mpv after "
-                                        "demultiplexing"}},
+                    {Ending::WentWrong, "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
+                                        "after demultiplexing"}},
         OutcomeCase{"an index left by an earlier run, the indexer failing now",
                     [](auto& run) {
                         run.Start();

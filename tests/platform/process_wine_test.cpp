@@ -4,8 +4,12 @@
 #include "platform/process.h"
 
 #include "platform/file_system.h"
+#include "platform/posix/launch.h"
+#include "platform/wine.h"
 #include "process_fixture.h"
+#include "support/error_info.h"
 #include "tools/adopted_orphans.h"
+#include "tools/utf8_path.h"
 #include "tools/windows_standins.h"
 
 #include <gmock/gmock.h>
@@ -84,6 +88,19 @@ TEST_F(ProcessTest, AWindowsProgramWithoutWineStartsNothingAndSaysWhy) {
                   " is a Windows program and needs Wine, which is not on the PATH.\n");
 }
 
+TEST_F(ProcessTest, AskingForWinesNamesWhereThereIsNoWineFailsNamingTheProgram) {
+    std::filesystem::create_directory(temp / "no wine");
+    const std::string program = WindowsProgram(temp / "DGIndex.exe");
+    const PathOnly path(temp / "no wine");
+    const Redirect err(STDERR_FILENO, temp / "err", O_WRONLY | O_CREAT | O_TRUNC);
+    try {
+        (void)AskWine(program, {"/"}, Pause);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr(program));
+    }
+}
+
 // Wine is given the launcher, the program's file and the line as it was built; here the Wine
 // on the PATH is a stand-in that only records that.
 TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
@@ -93,13 +110,16 @@ TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
     standins::Control(wine, "behaviour=fail\n");
     const std::string program = WindowsProgram(temp / "DG Index/DGIndex.exe");
     const std::string arguments = " -IF=[/o/a b/ProjectXOut.m2v] -OM=0 -OF=[/o/a b/DGIndexOut]";
-    const std::string cmdlines[] = {
-        Quoted(program) + arguments,
-        "DGIndex.exe" + arguments,              // found on the PATH
-        "\"DG Index/DGIndex.exe\"" + arguments, // in the current folder
+    const std::pair<std::string, std::string> cases[] = {
+        {Quoted(program) + arguments, program},
+        {"DGIndex.exe" + arguments, program},              // found on the PATH
+        {"\"DG Index/DGIndex.exe\"" + arguments, program}, // in the current folder
+        // By its Windows name, which only Wine can find; the launcher gets the name.
+        {R"("K:\DG Index\DGIndex.exe" -IF=[K:\a b\ProjectXOut.m2v])", R"(K:\DG Index\DGIndex.exe)"},
+        {R"(\\server\tools\DGIndex.exe /x)", R"(\\server\tools\DGIndex.exe)"},
     };
     const InFolder inTemp(temp.Path());
-    for (const std::string& cmdline : cmdlines) {
+    for (const auto& [cmdline, file] : cases) {
         Process process;
         bool started = false;
         {
@@ -111,9 +131,9 @@ TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
         process.Release();
         const auto calls = standins::Calls(wine);
         ASSERT_FALSE(calls.empty()) << cmdline;
-        EXPECT_EQ(calls.back(), (Arguments{kLauncher, program, cmdline})) << cmdline;
+        EXPECT_EQ(calls.back(), (Arguments{kLauncher, file, cmdline})) << cmdline;
     }
-    EXPECT_EQ(standins::Calls(wine).size(), std::size(cmdlines));
+    EXPECT_EQ(standins::Calls(wine).size(), std::size(cases));
 }
 
 // With Wine and the cross-built stand-ins: what the Windows program reads as its command
@@ -168,6 +188,43 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
         EXPECT_EQ(lines.back(), cmdline);
     }
     EXPECT_EQ(standins::CommandLines(tool).size(), std::size(tails));
+}
+
+// Wine's names for files of this system are what its programs open them by: the program by
+// its name starts, and every name keeps the path's own folders and letters.
+TEST_F(WineProcessTest, WineNamesTheFilesThatItsProgramsOpen) {
+    standins::Control(tool, "behaviour=fail\n");
+    const std::string letters =
+        LocaleIsUtf8() ? "Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC" : "Amelie Film";
+    std::filesystem::create_directory(testing::Utf8Path(temp / letters));
+    const InFolder inTemp(temp.Path());
+    const std::vector<std::string> paths = {tool, temp / letters, "Windows tools/", "a, b]", "/"};
+    int pauses = 0;
+    const WineView view = AskWine(tool, paths, [&](int32_t milliseconds) {
+        EXPECT_GT(milliseconds, 0);
+        ++pauses;
+        Pause(milliseconds);
+    });
+    ASSERT_EQ(view.names.size(), paths.size());
+    EXPECT_GT(pauses, 0); // the answer is waited for in pauses
+    EXPECT_GT(view.codePage, 0u);
+    const std::string tails[] = {R"(\Windows tools\VirtualDub.exe)", "\\" + letters,
+                                 R"(\Windows tools\)", R"(\a, b])", ""};
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& name = view.names[i];
+        EXPECT_TRUE(IsWindowsName(name)) << name;
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+        EXPECT_TRUE(name.ends_with(tails[i])) << name;
+    }
+    EXPECT_EQ(view.names[4].size(), 3u); // a drive's root
+    EXPECT_TRUE(view.names[1].starts_with(view.names[4])) << view.names[1];
+
+    Process process;
+    ASSERT_TRUE(process.Start(Quoted(view.names[0]) + " /x /r"));
+    EXPECT_TRUE(EndsWithin(process, 30s));
+    process.Release();
+    EXPECT_EQ(standins::CommandLines(tool),
+              std::vector<std::string>{Quoted(view.names[0]) + " /x /r"});
 }
 
 TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {

@@ -49,6 +49,7 @@ TEST_F(ExecCmdTest, ToolsSeeQuotedPathsWithBlanksAndBracketArgumentsAsWindowsSpl
     const std::string work = temp / "Out Folder\\My Movie";
     const std::string shortWork = platform::ShortPath(work);
     ASSERT_EQ(shortWork.find(' '), std::string::npos) << shortWork;
+    testing::WriteBytes(px + "\\X.ini", "");
     testing::WriteBytes(work + "\\virtualdub.avs", "script");
     const std::string jobs = "VirtualDub.Open(\"" + shortWork + "\\virtualdub.avs\");\n" +
                              "VirtualDub.SaveAVI(\"" + shortWork + "\\My Movie.avi\");\n";

@@ -15,7 +15,7 @@
 //
 //     TempFolder temp;
 //     const std::string java = standins::Install(standins::kJava, temp.Path(), "java");
-//     standins::Control(java, "video=mpv\naudio=ProjectXOut.ac3\n");
+//     standins::Control(java, "video=mpv\naudio=ac3 ac3\n");
 //     ... run ...
 //     EXPECT_EQ(standins::Calls(java).size(), 1u);
 //

@@ -4,10 +4,12 @@
 // VirtualDub.Open("...") line exists, and writes the AVI named in its VirtualDub.SaveAVI("...")
 // line (doubled backslashes undone), which then holds the whole job list. With "sources=read"
 // in its control file it also reads every file that the script names inside ("..."), the
-// plug-ins and the streams, and refuses when one cannot be read. See standin_core.h for the
-// rest.
+// plug-ins and the streams, and refuses when one cannot be read. On Windows it reads the job
+// list and the script in the ANSI code page, as VirtualDub and AviSynth do. See
+// standin_core.h for the rest.
 
 #include "tools/standin_core.h"
+#include "tools/tool_platform.h"
 
 #include <algorithm>
 
@@ -64,17 +66,18 @@ int main(int argc, char** argv) {
     std::string jobs;
     if (!kestrova::standin::ReadWhole(jobsFile, jobs))
         tool.Refuse("cannot read " + jobsFile.string());
+    const std::string jobsText = kestrova::tools::FromFileText(jobs);
     std::string script;
     std::string avi;
-    if (!CalledPath(jobs, "VirtualDub.Open", script))
+    if (!CalledPath(jobsText, "VirtualDub.Open", script))
         tool.Refuse("no VirtualDub.Open line");
-    if (!CalledPath(jobs, "VirtualDub.SaveAVI", avi))
+    if (!CalledPath(jobsText, "VirtualDub.SaveAVI", avi))
         tool.Refuse("no VirtualDub.SaveAVI line");
     std::string scriptText;
     if (!kestrova::standin::ReadWhole(Utf8Path(script), scriptText))
         tool.Refuse("cannot read " + script);
     if (tool.Value("sources", "") == "read")
-        for (const std::string& name : QuotedNames(scriptText)) {
+        for (const std::string& name : QuotedNames(kestrova::tools::FromFileText(scriptText))) {
             std::string ignored;
             if (!kestrova::standin::ReadWhole(Utf8Path(name), ignored))
                 tool.Refuse("the script names " + name + ", which cannot be read");

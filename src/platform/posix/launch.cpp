@@ -26,16 +26,6 @@ bool IsExecutableFile(const std::string& path) {
     return IsRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// A Windows program begins with the "MZ" header. Wine runs it whether the file is marked
-// executable or not, and copied from Windows it mostly is not.
-bool IsWindowsProgram(const std::string& path) {
-    if (!IsRegularFile(path))
-        return false;
-    char header[2] = {};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(header, sizeof header) && header[0] == 'M' && header[1] == 'Z';
-}
-
 bool IsProgramFile(const std::string& path) {
     return IsExecutableFile(path) || IsWindowsProgram(path);
 }
@@ -94,12 +84,37 @@ Launch NativeLaunch(const std::string& file, SplitCommandLine split) {
 // the program with that line unchanged. Wine's processes stay in the process group of the
 // one started here, so that terminating the group ends them all.
 std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline) {
+    // The launcher resolves the file against Wine's drives, which needs the whole path.
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
+    return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline});
+}
+
+} // namespace
+
+// A Windows program begins with the "MZ" header. Wine runs it whether the file is marked
+// executable or not, and copied from Windows it mostly is not.
+bool IsWindowsProgram(const std::string& path) {
+    if (!IsRegularFile(path))
+        return false;
+    char header[2] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(header, sizeof header) && header[0] == 'M' && header[1] == 'Z';
+}
+
+bool IsWindowsName(const std::string& name) {
+    return (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
+           name.rfind("\\\\", 0) == 0;
+}
+
+std::optional<Launch> LauncherUnderWine(const std::string& program,
+                                        std::vector<std::string> arguments) {
     const std::string wine = ProgramFile("wine", IsExecutableFile);
     if (wine.empty()) {
         std::fprintf(stderr,
                      "Kestrova: %s is a Windows program and needs Wine, which is not on the "
                      "PATH.\n",
-                     file.c_str());
+                     program.c_str());
         return std::nullopt;
     }
     // Beside the program in a build or a copy of it; else among the installed program's own
@@ -111,19 +126,18 @@ std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmd
         launcher = InstalledFilesFolder() + '/' + kWineLauncher;
     if (!IsRegularFile(launcher)) {
         std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
-                     file.c_str(), launcher.c_str());
+                     program.c_str(), launcher.c_str());
         return std::nullopt;
     }
-    // The launcher resolves the file against Wine's drives, which needs the whole path.
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
-    return Launch{wine, {"wine", launcher, absolute.empty() ? file : absolute.string(), cmdline}};
+    arguments.insert(arguments.begin(), {"wine", launcher});
+    return Launch{wine, std::move(arguments)};
 }
-
-} // namespace
 
 std::optional<Launch> LaunchFor(const std::string& cmdline) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
+    // A program named by its Windows name is a Windows program that Wine finds by that name.
+    if (IsWindowsName(split.program))
+        return LauncherUnderWine(split.program, {split.program, cmdline});
     const std::string file = ProgramFile(split.program, IsProgramFile);
     if (file.empty())
         return std::nullopt;
