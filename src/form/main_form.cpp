@@ -1,6 +1,7 @@
 #include "form/main_form.h"
 
 #include "form/main_form_design.h"
+#include "form/option_group.h"
 #include "services/exec_cmd.h"
 #include "support/module_names.h"
 
@@ -53,19 +54,17 @@ template <size_t N> void Dispatch(MainForm& form, const NamedHandler (&handlers)
 
 class MainForm::VobFolder : public VobFolderField {
 public:
-    explicit VobFolder(MainView& view) : view_(view) {}
-    std::string Folder() const override { return view_.Text(position_); }
-    void SetSelection(const std::string& selection) override {
-        view_.SetToolTip(position_, selection);
-    }
+    explicit VobFolder(MainForm& form) : form_(form) {}
+    std::string Folder() const override { return form_.BoxText("txtVOBFolder"); }
+    void SetSelection(const std::string& selection) override { form_.SetVobSelection(selection); }
 
 private:
-    MainView& view_;
-    const int position_ = MainFormPosition("txtVOBFolder");
+    MainForm& form_;
 };
 
 MainForm::MainForm(MainView& view, MainFormServices services)
-    : view_(view), services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
+    : view_(view), services_(std::move(services)),
+      CommonDialog1_(services_.ChooseFile, [this] { return view_.Handle(); }),
       caption_(view, services_.Now),
       conversion_(
           *this, ConversionServices{
@@ -83,11 +82,16 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                      services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
                      [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
                      [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); }}),
-      vobFolder_(std::make_unique<VobFolder>(view)) {
+      vobFolder_(std::make_unique<VobFolder>(*this)) {
     for (const ControlDesign& design : MainFormDesign()) {
+        const int position = static_cast<int>(attention_.size());
         attention_.push_back(design.attention);
         if (design.attention)
-            view_.SetBackground(static_cast<int>(attention_.size() - 1), Background::Attention);
+            view_.SetBackground(position, Background::Attention);
+        if (design.selected)
+            view_.SetSelected(position, true);
+        if (*design.toolTip != '\0')
+            view_.SetToolTip(position, design.toolTip);
     }
 }
 
@@ -105,10 +109,10 @@ void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
 
-void MainForm::Closing() {
+void MainForm::Unload() {
     // Closed while a tool runs: the run ends with that tool, and the program with the run,
     // rather than going on without a window to show its boxes in.
-    conversion_.Stop();
+    conversion_.StopAfterRunningTool();
     // The picker writes into this window, so it goes first, before the settings are stored.
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
@@ -149,9 +153,17 @@ bool MainForm::IsSelected(int position) const {
 // Selecting the option that is already selected changes nothing, so it raises no click.
 void MainForm::SetSelected(int position, bool selected) {
     const bool wasSelected = view_.IsSelected(position);
+    if (selected)
+        for (int other : OtherOptionsOfGroup(MainFormDesign(), position))
+            view_.SetSelected(other, false);
     view_.SetSelected(position, selected);
     if (selected && !wasSelected)
         OptionChosen(position);
+}
+
+void MainForm::SetVobSelection(const std::string& selection) {
+    vobSelection_ = selection;
+    view_.SetToolTip(MainFormPosition("txtVOBFolder"), selection);
 }
 
 std::string MainForm::BoxText(const char* name) const {
@@ -166,7 +178,7 @@ JobSettings MainForm::Current() const {
     JobSettings job;
     job.Title = BoxText("txtTitle");
     job.VOBFolder = BoxText("txtVOBFolder");
-    job.VOBSelection = view_.ToolTip(MainFormPosition("txtVOBFolder"));
+    job.VOBSelection = vobSelection_;
     job.OutputFolder = BoxText("txtOutputFolder");
     job.JavaPath = BoxText("txtJavaPath");
     job.ProjectXPath = BoxText("txtProjectXPath");

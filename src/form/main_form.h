@@ -31,9 +31,9 @@ struct MainFormServices {
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
-// job's values as the run reads them, the settings walk's view of the controls and the VOB
-// file picker's life. The controls, which the view holds, are the only store of the job's
-// values: every value is read from the view when it is needed.
+// job's values as the run reads them, the settings walk's view of the controls, the VOB
+// selection and the VOB file picker's life. The controls, which the view holds, are the only
+// store of the job's other values: each is read from the view when it is needed.
 class MainForm : public FormWindow, public JobSource {
 public:
     MainForm(MainView& view, MainFormServices services);
@@ -45,7 +45,9 @@ public:
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
     void OptionChosen(int control);   // an option button chosen, also the one already selected
-    void Closing();                   // the window is being closed; it closes afterwards
+    // The window is being closed, and the view closes it afterwards: a run ends once its
+    // running tool has, the picker closes, and Form_Unload stores the settings.
+    void Unload();
 
     // The window's controls for the settings walk, in the window's own order. Selecting an
     // option button here raises its click, as the user's choice would.
@@ -58,8 +60,12 @@ public:
     bool IsSelected(int position) const override;
     void SetSelected(int position, bool selected) override;
 
-    // The job's values as the controls hold them now.
+    // The job's values as the controls hold them now, and the VOB selection.
     JobSettings Current() const override;
+
+    // The VOB selection, which the picker leaves and the tool-tip of txtVOBFolder shows.
+    const std::string& VobSelection() const { return vobSelection_; }
+    void SetVobSelection(const std::string& selection);
 
     // Raised before the window is first shown, and when it closes.
     void Form_Load();
@@ -108,7 +114,8 @@ private:
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
     Conversion conversion_;
-    std::vector<bool> attention_;               // by position
+    std::vector<bool> attention_; // by position
+    std::string vobSelection_;
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
 };

@@ -80,7 +80,7 @@ constexpr ControlDesign kDesign[] = {
 };
 
 constexpr ControlDesign kVobFilesDesign[] = {
-    {"cmdCancel", Button, "Annulla", nullptr, 1680, 4920, 1215, 375, 2},
+    {"cmdCancel", Button, "Annulla", nullptr, 1680, 4920, 1215, 375, 2, "", false, false, true},
     {"cmdOK", Button, "OK", nullptr, 3120, 4920, 1215, 375, 1},
     {"VobFilesList", CheckListBox, "", nullptr, 0, 0, 4455, 4785, 0},
 };
@@ -131,6 +131,21 @@ int PositionIn(std::span<const ControlDesign> design, std::string_view name, con
 
 int MainFormPosition(std::string_view name) {
     return PositionIn(kDesign, name, "the main window");
+}
+
+const ControlDesign* ContainerOf(std::span<const ControlDesign> window,
+                                 const ControlDesign& control) {
+    if (control.container == nullptr)
+        return nullptr;
+    return &window[static_cast<size_t>(PositionIn(window, control.container, "the window"))];
+}
+
+std::optional<int> CancelButton(std::span<const ControlDesign> window) {
+    const auto found = std::find_if(window.begin(), window.end(),
+                                    [](const ControlDesign& control) { return control.cancel; });
+    if (found == window.end())
+        return std::nullopt;
+    return static_cast<int>(found - window.begin());
 }
 
 int VobFilesFormPosition(std::string_view name) {

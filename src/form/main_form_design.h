@@ -2,6 +2,7 @@
 
 #include "settings/form_window.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -44,6 +45,9 @@ struct ControlDesign {
     const char* toolTip = "";
     bool attention = false; // starts with the attention colour
     bool selected = false;  // an option button selected at creation
+    // The window's cancel button, which Escape and the close box press too. No button is a
+    // default one: Enter presses a button only when it has the focus.
+    bool cancel = false;
 };
 
 // The kind of control the settings walk sees in a designed one.
@@ -60,6 +64,14 @@ int MainFormPosition(std::string_view name);
 inline constexpr const char* kMainFormCaption = "Kestrova";
 inline constexpr int kMainFormWidth = 9030;  // client area, twips
 inline constexpr int kMainFormHeight = 8595; // client area, twips
+
+// The container of control in window, nullptr for one in the window's client area; throws
+// std::invalid_argument for a container the window does not have.
+const ControlDesign* ContainerOf(std::span<const ControlDesign> window,
+                                 const ControlDesign& control);
+
+// The position of the window's cancel button, or nothing when it has none.
+[[nodiscard]] std::optional<int> CancelButton(std::span<const ControlDesign> window);
 
 // The VOB file picker's controls in its own order.
 std::span<const ControlDesign> VobFilesFormDesign();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/choosers.h"
 #include "support/check_value.h"
 
 #include <cstdint>
@@ -26,7 +27,8 @@ inline constexpr Rgb kAttentionColour{255, 192, 128};
 // What the main form asks of a toolkit's window. Controls are named by their position in
 // MainFormDesign(). The view only carries out what it is told: none of these calls raises an
 // event of the form. The view in turn tells the form what the user did (MainForm's Click,
-// CharacterInput, OptionChosen and Closing).
+// CharacterInput, OptionChosen and Unload). What the window starts with beyond its controls'
+// kinds, captions and places (selected options, tool-tips, colours) the form sets.
 class MainView {
 public:
     virtual ~MainView() = default;
@@ -34,17 +36,18 @@ public:
     virtual std::string Text(int control) const = 0;
     virtual void SetText(int control, const std::string& text) = 0;
     virtual CheckValue CheckState(int control) const = 0;
+    // Through ToolkitCheckState, which refuses every value but 0, 1 and 2.
     virtual void SetCheckState(int control, CheckValue state) = 0;
     virtual bool IsSelected(int control) const = 0;
-    // Selecting an option button clears the others of its container; clearing it may leave
-    // the container without a selection.
+    // Sets this option button's tick and no other; the form clears the rest of its group.
     virtual void SetSelected(int control, bool selected) = 0;
-    virtual std::string ToolTip(int control) const = 0;
     virtual void SetToolTip(int control, const std::string& text) = 0;
     virtual void SetBackground(int control, Background background) = 0;
 
     // The main window's caption.
     virtual void SetCaption(const std::string& caption) = 0;
+    // The window as the toolkit knows it, for the dialogs that the form makes it the owner of.
+    virtual WindowHandle Handle() const = 0;
 
     // Handles every event waiting for the program's windows, then returns.
     virtual void PumpEvents() = 0;

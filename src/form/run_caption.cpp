@@ -49,7 +49,8 @@ std::string EndedCaption(const RunOutcome& outcome, std::chrono::seconds elapsed
         return Captioned("simulated");
     case RunOutcome::Ending::WentWrong:
         return Captioned(outcome.whatWentWrong);
-    case RunOutcome::Ending::Stopped:
+    case RunOutcome::Ending::Aborted:
+    case RunOutcome::Ending::FailedInErrorBox:
         return Captioned("stopped");
     }
     return kMainFormCaption;
@@ -61,7 +62,6 @@ void RunCaption::StageBegins(Stage stage) {
     if (!running_) {
         running_ = true;
         started_ = now_();
-        view_.SetCaption(kMainFormCaption);
     }
     stage_ = stage;
     Show();

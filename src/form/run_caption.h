@@ -27,6 +27,7 @@ class RunCaption {
 public:
     RunCaption(MainView& view, SteadyClock now);
 
+    // Shows the stage once, with the time since the run's first stage began (0 for that one).
     void StageBegins(Stage stage);
     // While a tool runs: the time shown moves on once its second has passed, and only during
     // a run.

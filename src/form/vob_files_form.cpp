@@ -1,10 +1,25 @@
 #include "form/vob_files_form.h"
 
+#include "form/main_form_design.h"
 #include "pipeline/vob_listing.h"
 
+#include <string_view>
 #include <vector>
 
 namespace kestrova::form {
+namespace {
+
+struct NamedHandler {
+    const char* control;
+    void (VobFilesForm::*handler)();
+};
+
+constexpr NamedHandler kClickHandlers[] = {
+    {"cmdOK", &VobFilesForm::cmdOK_Click},
+    {"cmdCancel", &VobFilesForm::cmdCancel_Click},
+};
+
+} // namespace
 
 VobFilesForm::VobFilesForm(VobFolderField& txtVOBFolder, const ViewMaker& makeView)
     : txtVOBFolder_(txtVOBFolder), view_(makeView(*this)) {
@@ -22,6 +37,18 @@ void VobFilesForm::Show() {
     view_->Show();
 }
 
+void VobFilesForm::Click(int control) {
+    const std::string_view name = VobFilesFormDesign()[static_cast<size_t>(control)].name;
+    for (const NamedHandler& entry : kClickHandlers)
+        if (name == entry.control)
+            (this->*entry.handler)();
+}
+
+void VobFilesForm::Dismiss() {
+    if (const std::optional<int> cancel = CancelButton(VobFilesFormDesign()))
+        Click(*cancel);
+}
+
 void VobFilesForm::cmdOK_Click() {
     std::vector<std::string> ticked;
     for (int i = 0; i < view_->ItemCount(); ++i)
@@ -37,7 +64,7 @@ void VobFilesForm::cmdCancel_Click() {
 
 void VobFilesForm::Close() {
     open_ = false;
-    view_->Close();
+    view_->Hide();
 }
 
 } // namespace kestrova::form

@@ -9,7 +9,8 @@
 namespace kestrova::form {
 
 // The main window's VOB folder field as the picker uses it: its text names the folder, and
-// its tool-tip text holds the VOB selection.
+// the VOB selection the picker leaves goes to the main form, which shows it in the field's
+// tool-tip.
 class VobFolderField {
 public:
     virtual ~VobFolderField() = default;
@@ -31,6 +32,11 @@ public:
     // True from Show until OK or Annulla closes the picker; a closed picker is not shown
     // again.
     bool IsOpen() const { return open_; }
+
+    // What the user did, as the view reports it: a click on the button at position in
+    // VobFilesFormDesign(), or Escape or the close box, which press the cancel button.
+    void Click(int control);
+    void Dismiss();
 
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -4,6 +4,7 @@
 #include "pipeline/configuration_patch.h"
 #include "pipeline/job_preparation.h"
 #include "pipeline/job_text.h"
+#include "pipeline/run_report.h"
 #include "pipeline/script_text.h"
 #include "pipeline/title_video_format.h"
 #include "pipeline/tool_view.h"
@@ -13,54 +14,11 @@
 #include "support/module_names.h"
 #include "support/procedure.h"
 
-#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace kestrova {
-namespace {
-constexpr int32_t kNoTimeLimit = -1;
-} // namespace
-
-// What a run has seen that its outcome tells.
-class Conversion::Report {
-public:
-    // Simulation as a stage's switch was read.
-    void StageChecked(CheckValue simulate) {
-        checkedAny_ = true;
-        simulatedAll_ = simulatedAll_ && simulate != 0;
-    }
-    // Keeps only the first thing that went wrong.
-    void WentWrong(std::string what) {
-        if (whatWentWrong_.empty())
-            whatWentWrong_ = std::move(what);
-    }
-    // The outcome once the run has come to its end.
-    void Reached(const ConversionServices& services) {
-        reachedEnd_ = true;
-        Tell(services,
-             !whatWentWrong_.empty() ? RunOutcome{RunOutcome::Ending::WentWrong, whatWentWrong_}
-             : checkedAny_ && simulatedAll_ ? RunOutcome{RunOutcome::Ending::Simulated, {}}
-                                            : RunOutcome{RunOutcome::Ending::Finished, {}});
-    }
-    // A run left before its end was stopped by the user, unless the window is going.
-    void Left(const ConversionServices& services, bool stopping) const {
-        if (!reachedEnd_ && !stopping)
-            Tell(services, {RunOutcome::Ending::Stopped, {}});
-    }
-
-private:
-    static void Tell(const ConversionServices& services, const RunOutcome& outcome) {
-        if (services.RunEnded)
-            services.RunEnded(outcome);
-    }
-
-    bool checkedAny_ = false;
-    bool simulatedAll_ = true;
-    bool reachedEnd_ = false;
-    std::string whatWentWrong_;
-};
 
 Conversion::Conversion(const JobSource& source, ConversionServices services)
     : source_(source), services_(std::move(services)) {}
@@ -74,19 +32,19 @@ void Conversion::Run() {
         bool& running;
         ~Finished() { running = false; }
     } finished{running_};
-    Report report;
+    RunReport report;
     try {
         Steps(report);
     } catch (...) {
         // A failure that the protocol passes on (one raised while its box was shown) ends the
         // run too.
-        report.Left(services_, stopping_);
+        report.Left(services_, stopping_, true);
         throw;
     }
-    report.Left(services_, stopping_);
+    report.Left(services_, stopping_, false);
 }
 
-void Conversion::Steps(Report& report) {
+void Conversion::Steps(RunReport& report) {
     const PathStyle style = platform::NativePathStyle();
     const char separator = Separator(style);
     auto job = [this] { return source_.Current(); };
@@ -106,26 +64,13 @@ void Conversion::Steps(Report& report) {
         report.StageChecked(now.Simulate);
         return StageRuns(now.Simulate, now.*stageSwitch);
     };
-    // Runs a stage's tool. A tool that cannot be started, or that leaves none of its outputs
-    // made or changed, is what went wrong. Each output's write time is compared with its own
-    // from before the tool, never with this machine's clock, which a file server's need not
-    // match.
+    // Runs a stage's tool; a tool that cannot be started, or that leaves none of its outputs
+    // made or changed, is what went wrong.
     auto runTool = [&](const std::string& cmdline, const std::string& tool,
                        const std::vector<std::string>& outputs, const std::string& noOutput) {
-        std::vector<std::optional<std::chrono::system_clock::time_point>> before;
-        before.reserve(outputs.size());
-        for (const std::string& output : outputs)
-            before.push_back(platform::LastWriteTime(output));
-        if (!services_.ExecCmd(cmdline, kNoTimeLimit)) {
-            report.WentWrong(tool + " could not be started");
-            return;
-        }
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            const auto after = platform::LastWriteTime(outputs[i]);
-            if (after && after != before[i])
-                return;
-        }
-        report.WentWrong(noOutput);
+        if (std::optional<std::string> wrong =
+                RunTool(services_.ExecCmd, cmdline, tool, outputs, noOutput))
+            report.WentWrong(std::move(*wrong));
     };
 
     Procedure proc(kMainFormModule, "cmdStart_Click");
@@ -135,13 +80,13 @@ void Conversion::Steps(Report& report) {
         std::string projectXCommand, dgIndexCommand, virtualDubCommand, commandList;
 
         begin(Stage::Demultiplexing);
-        // Folders. From here on the work folder is used in its short form.
+        // Folders. From here on the work folder is used in the form the tools are given.
         proc([&] { vobFolder = NormalisedFolder(job().VOBFolder, style); });
         proc([&] { outputFolder = NormalisedFolder(job().OutputFolder, style); });
         proc([&] { virtualDubFolder = NormalisedFolder(job().VirtualDubFolder, style); });
         proc([&] { workFolder = LongWorkFolder(outputFolder, job().Title); });
         proc([&] { CreateWorkFolderWhenMissing(workFolder); });
-        proc([&] { workFolder = platform::ShortPath(workFolder); });
+        proc([&] { workFolder = platform::PathForTools(workFolder); });
         const std::string inWorkFolder = workFolder + separator;
 
         proc([&] { vobFiles = VOBFiles(job().VOBSelection); });

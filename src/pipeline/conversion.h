@@ -2,6 +2,7 @@
 
 #include "pipeline/job_settings.h"
 #include "pipeline/run_outcome.h"
+#include "pipeline/tool_run.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,10 +10,12 @@
 
 namespace kestrova {
 
+class RunReport;
+
 // What a conversion run needs from outside the pipeline.
 struct ConversionServices {
     // Runs a tool's command line and waits for it (see ExecCmd).
-    std::function<bool(const std::string& cmdline, int32_t Timeout)> ExecCmd;
+    ToolStart ExecCmd;
     // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
     std::function<void(EndAction)> EndAction;
     // Told as each stage begins, and once as the run ends (before the end action, so that
@@ -39,14 +42,12 @@ public:
     // Ends a run in progress once the tool it waits for has ended: no later step runs, so no
     // further file is written, no tool started and no end action taken. For a window that
     // closes while a tool runs.
-    void Stop() { stopping_ = running_; }
+    void StopAfterRunningTool() { stopping_ = running_; }
 
     bool Running() const { return running_; }
 
 private:
-    class Report;
-
-    void Steps(Report& report);
+    void Steps(RunReport& report);
 
     const JobSource& source_;
     ConversionServices services_;

@@ -22,7 +22,7 @@ std::vector<std::string> TitleVobPaths(const std::string& vobFolder,
             paths.push_back(vobFolder + name);
         return paths;
     }
-    for (const std::string& name : VobFileNames(vobFolder))
+    for (const std::string& name : VobFileNamesIn(vobFolder))
         if (!IsMenuFile(name))
             paths.push_back(vobFolder + name);
     return paths;

@@ -15,7 +15,7 @@ namespace {
 std::string ShortFormWhereItExists(const std::string& path) {
     try {
         if (platform::FolderOrFileExists(path))
-            return platform::ShortPath(path);
+            return platform::PathForTools(path);
     } catch (const Failure&) {
         // Not a folder, or one that cannot be looked at: the run meets that itself.
     }

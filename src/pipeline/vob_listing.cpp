@@ -5,8 +5,11 @@
 namespace kestrova {
 
 std::vector<std::string> VobFileNames(const std::string& folder) {
-    const char separator = Separator(platform::NativePathStyle());
-    std::vector<std::string> names = platform::ListFiles(folder + separator + "VTS_*.VOB");
+    return VobFileNamesIn(folder + Separator(platform::NativePathStyle()));
+}
+
+std::vector<std::string> VobFileNamesIn(const std::string& normalisedFolder) {
+    std::vector<std::string> names = platform::ListFiles(normalisedFolder + "VTS_*.VOB");
     // A double quote cannot stand in a Windows file name; on POSIX it can, and inside the
     // demultiplexer's command line it would end the argument and let the rest of the name
     // pass as arguments of its own. Such a file is not offered.

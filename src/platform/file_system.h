@@ -60,10 +60,11 @@ std::string ToSystemText(std::string_view text);
 // Creates the folder at path (its last level only). Raises a Failure when that cannot be done.
 void CreateFolder(const std::string& path);
 
-// The short form of an existing folder's path, which the outside tools accept wherever they
-// accept the long one. On POSIX: the absolute canonical path. Raises a Failure when there is
-// no folder at path.
-std::string ShortPath(const std::string& folder);
+// The path by which the outside tools are given an existing folder. On Windows its short
+// form, which holds no blank and which the tools accept wherever they accept the long one; on
+// POSIX, where a path is passed as it stands, its absolute path with every link resolved
+// (realpath). Raises a Failure when there is no folder at path.
+std::string PathForTools(const std::string& folder);
 
 // The folder that holds the running program, without a trailing separator.
 std::string ProgramFolder();

@@ -1,13 +1,13 @@
 #include "ui/file_chooser.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QWidget>
 
 namespace kestrova::ui {
 
 std::optional<std::string> ChooseFileWithQt(const form::FileRequest& request) {
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = request.owner == 0 ? nullptr : QWidget::find(static_cast<WId>(request.owner));
     const QString name = QString::fromStdString(request.fileName);
     const QString filter = QString::fromStdString(request.filter);
     const QString chosen = request.kind == form::FileRequest::Open

@@ -7,7 +7,7 @@
 
 namespace kestrova::ui {
 
-// Qt's file dialog, in front of the active window.
+// Qt's file dialog, in front of the request's owner.
 std::optional<std::string> ChooseFileWithQt(const form::FileRequest& request);
 
 } // namespace kestrova::ui

@@ -1,5 +1,7 @@
 #include "ui/main_form_widget.h"
 
+#include "form/check_states.h"
+#include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "support/module_names.h"
 #include "ui/background.h"
@@ -25,7 +27,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
@@ -39,14 +40,19 @@ using form::ControlDesign;
 using form::Design;
 using form::Pixels;
 
-// A check box that code can grey (a settings file may hold 2) and a click only ticks or clears.
+constexpr form::CheckStates<Qt::CheckState> kCheckStates = {Qt::Unchecked, Qt::Checked,
+                                                            Qt::PartiallyChecked};
+
+// A check box whose click leaves the state the form's rule gives.
 class CheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
 
 protected:
     void nextCheckState() override {
-        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        setCheckState(form::ToolkitCheckState(
+            kCheckStates,
+            form::CheckValueAfterClick(form::CheckValueOf(kCheckStates, checkState()))));
     }
 };
 
@@ -76,11 +82,8 @@ QWidget* Create(const ControlDesign& design, QWidget* container, QStyle* frameSt
     }
     case Design::CheckBox:
         return new CheckBox(caption, container);
-    case Design::OptionButton: {
-        auto* option = new QRadioButton(caption, container);
-        option->setChecked(design.selected);
-        return option;
-    }
+    case Design::OptionButton:
+        return new QRadioButton(caption, container);
     case Design::Button:
         return new QPushButton(caption, container);
     case Design::PictureButton: {
@@ -135,7 +138,6 @@ void MainFormWidget::CreateControls() {
     // Owned by the window; a frame whose style goes away falls back to the desktop's.
     auto* frameStyle = new FrameStyle;
     frameStyle->setParent(this);
-    std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const ControlDesign& design : form::MainFormDesign()) {
         QWidget* container =
             design.container ? &Control(form::MainFormPosition(design.container)) : this;
@@ -146,18 +148,15 @@ void MainFormWidget::CreateControls() {
         control->setObjectName(design.name);
         control->setGeometry(Pixels(design.left), Pixels(design.top), Pixels(design.width),
                              Pixels(design.height));
-        control->setToolTip(QString::fromUtf8(design.toolTip));
         // A caption that the desktop's font makes wider than designed is given the room.
         if (design.kind == Design::CheckBox || design.kind == Design::OptionButton)
             control->resize(std::max(control->width(), control->sizeHint().width()),
                             control->height());
-        if (control->focusPolicy() != Qt::NoFocus)
-            focusOrder.emplace_back(design.tab, control);
     }
-    std::sort(focusOrder.begin(), focusOrder.end());
+    const std::vector<int> focusOrder = form::FocusOrder(form::MainFormDesign());
     for (size_t i = 1; i < focusOrder.size(); ++i)
-        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
-    focusOrder.front().second->setFocus();
+        setTabOrder(&Control(focusOrder[i - 1]), &Control(focusOrder[i]));
+    Control(focusOrder.front()).setFocus();
 }
 
 void MainFormWidget::ConnectEvents() {
@@ -191,21 +190,11 @@ void MainFormWidget::SetText(int control, const std::string& text) {
 }
 
 CheckValue MainFormWidget::CheckState(int control) const {
-    switch (As<QCheckBox>(Control(control)).checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
+    return form::CheckValueOf(kCheckStates, As<QCheckBox>(Control(control)).checkState());
 }
 
 void MainFormWidget::SetCheckState(int control, CheckValue state) {
-    static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
-    // The walk refuses every other value before it comes here.
-    assert(IsCheckValue(state));
-    As<QCheckBox>(Control(control)).setCheckState(kStates[state]);
+    As<QCheckBox>(Control(control)).setCheckState(form::ToolkitCheckState(kCheckStates, state));
 }
 
 bool MainFormWidget::IsSelected(int control) const {
@@ -218,14 +207,11 @@ void MainFormWidget::SetSelected(int control, bool selected) {
         option.setChecked(selected);
         return;
     }
-    // A group may be left without a selection, which Qt refuses to exclusive buttons.
+    // A group may be left without a selection, which Qt refuses to exclusive buttons. (Ticking
+    // one clears the rest of its group in Qt, as the form has done already.)
     option.setAutoExclusive(false);
     option.setChecked(false);
     option.setAutoExclusive(true);
-}
-
-std::string MainFormWidget::ToolTip(int control) const {
-    return Control(control).toolTip().toStdString();
 }
 
 void MainFormWidget::SetToolTip(int control, const std::string& text) {
@@ -241,6 +227,10 @@ void MainFormWidget::SetBackground(int control, form::Background background) {
 
 void MainFormWidget::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
+}
+
+form::WindowHandle MainFormWidget::Handle() const {
+    return static_cast<form::WindowHandle>(winId());
 }
 
 void MainFormWidget::PumpEvents() {
@@ -269,7 +259,7 @@ std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFil
 }
 
 void MainFormWidget::closeEvent(QCloseEvent* event) {
-    form_->Closing();
+    form_->Unload();
     event->accept();
 }
 

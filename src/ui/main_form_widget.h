@@ -25,10 +25,10 @@ public:
     void SetCheckState(int control, CheckValue state) override;
     bool IsSelected(int control) const override;
     void SetSelected(int control, bool selected) override;
-    std::string ToolTip(int control) const override;
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
+    form::WindowHandle Handle() const override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(BrowseTest, ACancelledVobFolderBrowseKeepsTheFieldAndTheSelection) {
     view["txtVOBFolder"].text = "dvd";
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
     services.folderAnswers = {""};
 
     Click("cmdBrowseVOBFolder");
@@ -34,7 +34,7 @@ TEST_F(BrowseTest, ACancelledVobFolderBrowseKeepsTheFieldAndTheSelection) {
 
 TEST_F(BrowseTest, AChosenVobFolderFillsTheFieldAndOpensThePickerWhichClearsTheSelection) {
     WriteBytes(folder / "VTS_01_1.VOB", "");
-    view["txtVOBFolder"].toolTip = "VTS_09_1.VOB";
+    form.SetVobSelection("VTS_09_1.VOB");
     services.folderAnswers = {folder.Path().string()};
 
     form.Click(Position("cmdBrowseVOBFolder"));
@@ -52,7 +52,7 @@ TEST_F(BrowseTest, AChosenVobFolderFillsTheFieldAndOpensThePickerWhichClearsTheS
 
 TEST_F(BrowseTest, ChoosingTheFolderAlreadyInTheFieldStillOpensThePicker) {
     view["txtVOBFolder"].text = folder.Path().string();
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB";
+    form.SetVobSelection("VTS_01_1.VOB");
     services.folderAnswers = {folder.Path().string()};
 
     Click("cmdBrowseVOBFolder");
@@ -80,6 +80,11 @@ struct ConfigurationCase {
     std::optional<std::string> answer; // the same; nothing cancels
     const char* expected;
 };
+
+// Names the case in test listings by what it does.
+void PrintTo(const ConfigurationCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ConfigurationBrowseTest : public BrowseTest,
                                 public ::testing::WithParamInterface<ConfigurationCase> {

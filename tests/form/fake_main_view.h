@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/check_states.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
@@ -31,7 +32,7 @@ public:
     std::string ItemText(int index) const override { return items.at(Index(index)).name; }
     bool Ticked(int index) const override { return items.at(Index(index)).ticked; }
     void Show() override { shown = true; }
-    void Close() override { shown = false; }
+    void Hide() override { shown = false; }
 
     std::vector<Item> items;
     bool shown = false;
@@ -40,9 +41,9 @@ private:
     static size_t Index(int index) { return static_cast<size_t>(index); }
 };
 
-// The main window without a toolkit: the controls' values by position, option buttons that
-// exclude the others of their container, and the events a toolkit would deliver while a tool
-// runs or once a handler has returned.
+// The main window without a toolkit: the controls' values by position, each set only as the
+// form asks (no option button clears another, as a toolkit's call to set a tick does not),
+// and the events a toolkit would deliver while a tool runs or once a handler has returned.
 class FakeMainView : public form::MainView {
 public:
     struct Control {
@@ -53,27 +54,19 @@ public:
         form::Background background = form::Background::Normal;
     };
 
-    FakeMainView() {
-        for (const form::ControlDesign& design : form::MainFormDesign())
-            controls_.push_back({"", design.toolTip, 0, design.selected});
-    }
+    // The handle the fake window is known by, for the dialogs it owns.
+    static constexpr form::WindowHandle kHandle = 0x4b56;
+
+    FakeMainView() : controls_(form::MainFormDesign().size()) {}
 
     std::string Text(int control) const override { return At(control).text; }
     void SetText(int control, const std::string& text) override { At(control).text = text; }
     CheckValue CheckState(int control) const override { return At(control).check; }
-    void SetCheckState(int control, CheckValue state) override { At(control).check = state; }
-    bool IsSelected(int control) const override { return At(control).selected; }
-    void SetSelected(int control, bool selected) override {
-        if (selected) {
-            const char* container = Design(control).container;
-            for (size_t i = 0; i < controls_.size(); ++i)
-                if (form::MainFormDesign()[i].kind == form::Design::OptionButton &&
-                    std::string_view(form::MainFormDesign()[i].container) == container)
-                    controls_[i].selected = false;
-        }
-        At(control).selected = selected;
+    void SetCheckState(int control, CheckValue state) override {
+        At(control).check = form::ToolkitCheckState(form::CheckStates<CheckValue>{0, 1, 2}, state);
     }
-    std::string ToolTip(int control) const override { return At(control).toolTip; }
+    bool IsSelected(int control) const override { return At(control).selected; }
+    void SetSelected(int control, bool selected) override { At(control).selected = selected; }
     void SetToolTip(int control, const std::string& text) override { At(control).toolTip = text; }
     void SetBackground(int control, form::Background background) override {
         At(control).background = background;
@@ -81,6 +74,7 @@ public:
     }
 
     void SetCaption(const std::string& text) override { captions.push_back(text); }
+    form::WindowHandle Handle() const override { return kHandle; }
 
     // A plain sleep: no event comes to a fake window while it waits.
     void HandleEventsFor(int32_t milliseconds) override {

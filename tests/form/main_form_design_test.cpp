@@ -1,19 +1,25 @@
 #include "form/main_form_design.h"
 
 #include "fake_main_view.h"
+#include "form/focus_order.h"
 #include "form/main_form.h"
+#include "form/option_group.h"
 #include "scripted_services.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 namespace kestrova::form {
 namespace {
+
+using ::testing::ElementsAre;
 
 TEST(MainFormDesignTest, ContainersComeFirstAndEveryTabPositionIsTakenOnce) {
     const auto design = MainFormDesign();
@@ -71,6 +77,54 @@ TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOr
     EXPECT_EQ(kinds[ControlKind::CheckBox], 4);
     EXPECT_EQ(kinds[ControlKind::OptionButton], 8);
     EXPECT_EQ(form.Name(), "MainForm");
+}
+
+// The names of the controls at positions in design.
+std::vector<std::string> Names(std::span<const ControlDesign> design,
+                               const std::vector<int>& positions) {
+    std::vector<std::string> names;
+    names.reserve(positions.size());
+    for (int position : positions)
+        names.push_back(design[static_cast<size_t>(position)].name);
+    return names;
+}
+
+TEST(FocusOrderTest, FollowsTheTabValuesFromStartThroughTheControlsThatTakeTheFocus) {
+    const std::vector<std::string> order = Names(MainFormDesign(), FocusOrder(MainFormDesign()));
+    ASSERT_EQ(order.size(), 36u);
+    EXPECT_THAT(std::vector(order.begin(), order.begin() + 8),
+                ElementsAre("cmdStart", "txtTop", "txtBottom", "txtLeft", "txtRight",
+                            "txtStartOffset", "txtStopOffset", "txtAROutput"));
+    EXPECT_EQ(order.back(), "optWav");
+    for (const std::string& name : order) {
+        const Design kind = MainFormDesign()[static_cast<size_t>(MainFormPosition(name))].kind;
+        EXPECT_TRUE(TakesFocus(kind)) << name;
+        EXPECT_NE(kind, Design::Label) << name;
+    }
+    EXPECT_THAT(Names(VobFilesFormDesign(), FocusOrder(VobFilesFormDesign())),
+                ElementsAre("VobFilesList", "cmdOK", "cmdCancel"));
+}
+
+TEST(FocusOrderTest, TheTabOrderHoldsFramesAndLabelsButNotTheFileDialog) {
+    const std::vector<std::string> order = Names(MainFormDesign(), TabOrder(MainFormDesign()));
+    ASSERT_EQ(order.size(), MainFormDesign().size() - 1);
+    EXPECT_THAT(std::vector(order.begin(), order.begin() + 4),
+                ElementsAre("cmdStart", "Frame1", "txtTop", "txtBottom"));
+    EXPECT_EQ(std::find(order.begin(), order.end(), "CommonDialog1"), order.end());
+}
+
+TEST(CancelButtonTest, ThePickerHasAnnullaAndTheMainWindowNone) {
+    EXPECT_EQ(CancelButton(VobFilesFormDesign()), VobFilesFormPosition("cmdCancel"));
+    EXPECT_EQ(CancelButton(MainFormDesign()), std::nullopt);
+}
+
+TEST(OptionGroupTest, AnOptionsGroupIsTheOtherOptionsOfItsContainer) {
+    EXPECT_THAT(Names(MainFormDesign(),
+                      OtherOptionsOfGroup(MainFormDesign(), MainFormPosition("OptionSuspend"))),
+                ElementsAre("OptionHibernate", "OptionNothing"));
+    EXPECT_THAT(
+        Names(MainFormDesign(), OtherOptionsOfGroup(MainFormDesign(), MainFormPosition("optMPA"))),
+        ElementsAre("optWav", "optAC3_3", "optAC3_2", "optAC3"));
 }
 
 TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenAnnulla) {

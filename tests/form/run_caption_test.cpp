@@ -28,7 +28,8 @@ TEST(RunCaptionTextTest, TellsTheStageTheTimeAndTheEnding) {
 
     EXPECT_EQ(EndedCaption({Ending::Finished, {}}, 7322s), "Kestrova \u2013 finished in 2:02:02");
     EXPECT_EQ(EndedCaption({Ending::Simulated, {}}, 1s), "Kestrova \u2013 simulated");
-    EXPECT_EQ(EndedCaption({Ending::Stopped, {}}, 1s), "Kestrova \u2013 stopped");
+    EXPECT_EQ(EndedCaption({Ending::Aborted, {}}, 1s), "Kestrova \u2013 stopped");
+    EXPECT_EQ(EndedCaption({Ending::FailedInErrorBox, {}}, 1s), "Kestrova \u2013 stopped");
     EXPECT_EQ(EndedCaption({Ending::WentWrong, "DGIndex could not be started"}, 1s),
               "Kestrova \u2013 DGIndex could not be started");
 }
@@ -51,7 +52,7 @@ protected:
 TEST_F(RunCaptionTest, DuringAWaitTheTimeMovesOnOnceASecond) {
     caption.StageBegins(Stage::Demultiplexing);
     WaitFor(3500ms);
-    EXPECT_THAT(view.captions, ElementsAre("Kestrova", "Kestrova \u2013 Demultiplexing 0:00:00",
+    EXPECT_THAT(view.captions, ElementsAre("Kestrova \u2013 Demultiplexing 0:00:00",
                                            "Kestrova \u2013 Demultiplexing 0:00:01",
                                            "Kestrova \u2013 Demultiplexing 0:00:02",
                                            "Kestrova \u2013 Demultiplexing 0:00:03"));
@@ -65,21 +66,22 @@ TEST_F(RunCaptionTest, OutsideARunTheCaptionStays) {
     WaitFor(2000ms);
     EXPECT_TRUE(view.captions.empty()) << "no run yet";
     caption.StageBegins(Stage::Compressing);
-    caption.Ended({Ending::Stopped, {}});
+    caption.Ended({Ending::Aborted, {}});
     const size_t shown = view.captions.size();
     WaitFor(5000ms);
     EXPECT_EQ(view.captions.size(), shown) << "the outcome stays";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 stopped");
 }
 
-TEST_F(RunCaptionTest, TheNextRunStartsAgainFromTheWindowsOwnTitleAndNoughtSeconds) {
+TEST_F(RunCaptionTest, TheNextRunCountsAgainFromNoughtSeconds) {
     caption.StageBegins(Stage::Demultiplexing);
     WaitFor(2000ms);
     caption.Ended({Ending::Simulated, {}});
     view.captions.clear();
     now += 1h;
     caption.StageBegins(Stage::Demultiplexing);
-    EXPECT_THAT(view.captions, ElementsAre("Kestrova", "Kestrova \u2013 Demultiplexing 0:00:00"));
+    EXPECT_THAT(view.captions, ElementsAre("Kestrova \u2013 Demultiplexing 0:00:00"))
+        << "one caption a stage, counted from nought";
 }
 
 } // namespace

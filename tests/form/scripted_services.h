@@ -22,6 +22,7 @@ public:
     std::deque<std::string> folderAnswers;              // "" cancels
     std::deque<std::optional<std::string>> fileAnswers; // nothing cancels
     std::vector<std::string> foldersAsked;              // the initial folder of each
+    std::vector<form::WindowHandle> folderOwners;       // the owner of each
     std::vector<form::FileRequest> filesAsked;
     std::vector<EndAction> endActions;
     std::string settingsFile;                    // empty: restore and store nothing
@@ -40,8 +41,9 @@ public:
                 if (!settingsFile.empty())
                     IniFile::SaveFormSettings(window, settingsFile);
             },
-            [this](const std::string& initialFolder, form::WindowHandle, const std::string&) {
+            [this](const std::string& initialFolder, form::WindowHandle owner, const std::string&) {
                 foldersAsked.push_back(initialFolder);
+                folderOwners.push_back(owner);
                 if (folderAnswers.empty()) {
                     ADD_FAILURE() << "the folder dialog has no answer";
                     return std::string();

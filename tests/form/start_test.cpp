@@ -35,7 +35,7 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     Type("txtOutputFolder", folder.Path().string());
     Type("txtTitle", "Movie");
     Type("txtVOBFolder", "dvd");
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
     Type("txtJavaPath", "java");
     Type("txtProjectXPath", "ProjectX.jar");
     Type("txtDGIndexPath", "DGIndex.exe");
@@ -127,7 +127,7 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
     services.onUnload = [&] { ++stores; };
     view.duringPump.push_back([&] {
         EXPECT_TRUE(form.Running());
-        form.Closing();
+        form.Unload();
     });
     Click("cmdStart");
 

@@ -53,7 +53,7 @@ protected:
     }
 
     JobSettings& Job() { return source.Settings(); }
-    std::string Work() const { return platform::ShortPath(In(temp / "out", "Movie")); }
+    std::string Work() const { return platform::PathForTools(In(temp / "out", "Movie")); }
     std::string WorkFile(const std::string& name) const { return ReadBytes(In(Work(), name)); }
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
@@ -229,7 +229,7 @@ TEST_F(ConversionTest, FoldersAreTakenOnceAtTheStartAndSwitchesAtEachStage) {
 TEST_F(ConversionTest, AnEmptyTitleMakesTheOutputFolderTheWorkFolder) {
     Job().Title = "";
     Start();
-    const std::string out = platform::ShortPath(temp / "out");
+    const std::string out = platform::PathForTools(temp / "out");
     EXPECT_NE(ReadBytes(In(out, "CommandLines.txt")).find(" -out \"" + out + "\" -name"),
               std::string::npos);
     EXPECT_NE(
@@ -252,7 +252,7 @@ TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
 TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
     Job().AtEnd = EndAction::Suspend;
-    duringTool = [&](const std::string&) { current->Stop(); };
+    duringTool = [&](const std::string&) { current->StopAfterRunningTool(); };
     Start();
     EXPECT_EQ(started.size(), 1u);
     EXPECT_FALSE(fs::exists(In(Work(), "virtualdub.avs")));
@@ -266,10 +266,10 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     EXPECT_EQ(endActions.size(), 1u);
 }
 
-TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
+TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
     Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
                                    [](EndAction) {}, nullptr, nullptr, nullptr});
-    conversion.Stop();
+    conversion.StopAfterRunningTool();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
 }

@@ -52,7 +52,7 @@ public: // for the cases below, which arrange a run on the fixture
     }
 
     std::string Work() const {
-        return platform::ShortPath(In(temp / "out", source.Current().Title));
+        return platform::PathForTools(In(temp / "out", source.Current().Title));
     }
 
     // Runs the conversion; how it ended.
@@ -114,7 +114,7 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
         source.Settings().OutputFolder = output;
         source.Settings().Title = c.title;
         Start();
-        const std::string work = platform::ShortPath(In(output, c.title));
+        const std::string work = platform::PathForTools(In(output, c.title));
         const auto calls = standins::Calls(dgIndex);
         ASSERT_FALSE(calls.empty()) << c.what;
         EXPECT_EQ(calls.back(), (std::vector<std::string>{
@@ -267,7 +267,7 @@ TEST_P(RunOutcomeTest, TellsHowTheRunEnded) {
     GetParam().arrange(*this);
     stages.clear();
     EXPECT_EQ(Start(), GetParam().outcome) << GetParam().what;
-    if (GetParam().outcome.ending != Ending::Stopped) {
+    if (GetParam().outcome.ending != Ending::Aborted) {
         EXPECT_THAT(stages,
                     ::testing::ElementsAre(Stage::Demultiplexing, Stage::Indexing,
                                            Stage::WritingScriptAndJobList, Stage::Compressing));
@@ -280,7 +280,7 @@ TEST_F(ConversionWithToolsTest, AFailureInTheBoxStillEndsTheRun) {
     testing::ScriptedBox box({testing::ScriptedBox::kFailInBox});
     source.Settings().OutputFolder = temp / "missing";
     EXPECT_THROW(Start(), Failure);
-    EXPECT_EQ(outcome, (RunOutcome{Ending::Stopped, {}}));
+    EXPECT_EQ(outcome, (RunOutcome{Ending::FailedInErrorBox, {}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Ending::Finished, {}}},
         OutcomeCase{"Abort at the work folder",
                     [](auto& run) { run.source.Settings().OutputFolder = run.temp / "missing"; },
-                    {Ending::Stopped, {}}}));
+                    {Ending::Aborted, {}}}));
 
 } // namespace
 } // namespace kestrova

@@ -15,7 +15,7 @@ TEST(FileSystemWin32, TheShortFormOfALongNameWithBlanksOpensTheSameFolder) {
     TempFolder temp;
     const std::string folder = temp / "A folder with a rather long name";
     CreateFolder(folder);
-    const std::string shortForm = ShortPath(folder);
+    const std::string shortForm = PathForTools(folder);
     EXPECT_EQ(shortForm.find(' '), std::string::npos) << shortForm;
     EXPECT_NE(shortForm, folder);
     testing::WriteBytes(folder + "\\probe.txt", "x");

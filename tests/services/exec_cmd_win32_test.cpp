@@ -47,7 +47,7 @@ TEST_F(ExecCmdTest, ToolsSeeQuotedPathsWithBlanksAndBracketArgumentsAsWindowsSpl
     const std::string px = temp / "Project X";
     const std::string dvd = temp / "DVD Disc";
     const std::string work = temp / "Out Folder\\My Movie";
-    const std::string shortWork = platform::ShortPath(work);
+    const std::string shortWork = platform::PathForTools(work);
     ASSERT_EQ(shortWork.find(' '), std::string::npos) << shortWork;
     testing::WriteBytes(px + "\\X.ini", "");
     testing::WriteBytes(work + "\\virtualdub.avs", "script");

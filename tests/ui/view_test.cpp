@@ -1,3 +1,4 @@
+#include "support/error_info.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -28,10 +29,12 @@ TEST_F(ViewTest, CarriesOutWhatTheFormAsks) {
     window.SetCheckState(At("cckSimulate"), 2);
     EXPECT_EQ(Find<QCheckBox>("cckSimulate").checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(window.CheckState(At("cckSimulate")), 2);
+    EXPECT_THROW(window.SetCheckState(At("cckSimulate"), 3), Failure);
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 2);
 
     window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB");
     EXPECT_EQ(Box("txtVOBFolder").toolTip(), "VTS_01_1.VOB");
-    EXPECT_EQ(window.ToolTip(At("txtVOBFolder")), "VTS_01_1.VOB");
+    EXPECT_EQ(window.Handle(), window.winId());
 
     // A settings file may leave a group without any selection.
     window.SetSelected(At("optMPA"), false);

@@ -25,7 +25,7 @@ protected:
     VobFilesWidgetTest() {
         for (const char* name : {"VTS_01_2.VOB", "VTS_01_1.VOB", "vts_01_3.vob"})
             WriteBytes(dvd / name, "");
-        Box("txtVOBFolder").setToolTip("VTS_05_1.VOB");
+        mainForm.SetVobSelection("VTS_05_1.VOB");
         services.folderAnswers.push_back(dvd.Path().string());
         Click("cmdBrowseVOBFolder");
     }

@@ -121,7 +121,7 @@ void CreateFolder(const std::string& path) {
         throw failures::FromErrno(errno, path);
 }
 
-std::string ShortPath(const std::string& folder) {
+std::string PathForTools(const std::string& folder) {
     struct stat info {};
     if (!StatOf(folder, info) || !S_ISDIR(info.st_mode))
         throw failures::PathNotFound(folder);

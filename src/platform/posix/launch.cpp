@@ -1,68 +1,20 @@
 #include "platform/posix/launch.h"
 
 #include "platform/command_line_split.h"
-#include "platform/file_system.h"
-#include "platform/installation.h"
+#include "platform/posix/program_search.h"
+#include "platform/posix/windows_program.h"
+#include "platform/posix/wine_launcher_file.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace kestrova::platform {
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsExecutableFile(const std::string& path) {
-    return IsRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
-}
-
 bool IsProgramFile(const std::string& path) {
     return IsExecutableFile(path) || IsWindowsProgram(path);
-}
-
-// The folders of PATH, or the system's default list when PATH is not set.
-std::string SearchPath() {
-    if (const char* path = std::getenv("PATH"))
-        return path;
-    std::string fallback(::confstr(_CS_PATH, nullptr, 0), '\0');
-    if (fallback.empty())
-        return fallback;
-    ::confstr(_CS_PATH, fallback.data(), fallback.size());
-    fallback.pop_back();
-    return fallback;
-}
-
-// The file to run for program, found the way a shell finds it but without running one and
-// taking only a file that accept takes; empty when there is none.
-std::string ProgramFile(const std::string& program, bool (*accept)(const std::string&)) {
-    if (program.empty())
-        return {};
-    if (program.find('/') != std::string::npos)
-        return accept(program) ? program : std::string();
-    const std::string search = SearchPath();
-    size_t start = 0;
-    for (;;) {
-        const size_t end = std::min(search.find(':', start), search.size());
-        const std::string folder = end == start ? "." : search.substr(start, end - start);
-        std::string candidate = folder;
-        candidate += '/';
-        candidate += program;
-        if (accept(candidate))
-            return candidate;
-        if (end == search.size())
-            return {};
-        start = end + 1;
-    }
 }
 
 // A program of this system gets a list of arguments, so the line is split here. The indexer,
@@ -92,16 +44,6 @@ std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmd
 
 } // namespace
 
-// A Windows program begins with the "MZ" header. Wine runs it whether the file is marked
-// executable or not, and copied from Windows it mostly is not.
-bool IsWindowsProgram(const std::string& path) {
-    if (!IsRegularFile(path))
-        return false;
-    char header[2] = {};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(header, sizeof header) && header[0] == 'M' && header[1] == 'Z';
-}
-
 bool IsWindowsName(const std::string& name) {
     return (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) ||
            name.rfind("\\\\", 0) == 0;
@@ -117,13 +59,7 @@ std::optional<Launch> LauncherUnderWine(const std::string& program,
                      program.c_str());
         return std::nullopt;
     }
-    // Beside the program in a build or a copy of it; else among the installed program's own
-    // files, where the folder of programs holds programs of this system only. That place is
-    // fixed, never found from where the program is: a copy of the program in a shared folder
-    // must not run a launcher that another user put beside that folder.
-    std::string launcher = ProgramFolder() + '/' + kWineLauncher;
-    if (!IsRegularFile(launcher))
-        launcher = InstalledFilesFolder() + '/' + kWineLauncher;
+    const std::string launcher = WineLauncherFile();
     if (!IsRegularFile(launcher)) {
         std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
                      program.c_str(), launcher.c_str());

@@ -19,10 +19,6 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
-// True when the file at path is a Windows program: a regular file that begins with "MZ",
-// marked executable or not.
-[[nodiscard]] bool IsWindowsProgram(const std::string& path);
-
 // True when name is a path in Windows form, with a drive ("Z:\...") or a server ("\\...").
 [[nodiscard]] bool IsWindowsName(const std::string& name);
 
@@ -31,9 +27,5 @@ struct Launch {
 // that says why program, a Windows program, cannot run.
 [[nodiscard]] std::optional<Launch> LauncherUnderWine(const std::string& program,
                                                       std::vector<std::string> arguments);
-
-// The name of the Windows program through which Wine starts Windows programs: beside the
-// running program, or in the installed program's own files (InstalledFilesFolder).
-inline constexpr const char* kWineLauncher = "kestrova_wine_launcher.exe";
 
 } // namespace kestrova::platform

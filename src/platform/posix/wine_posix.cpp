@@ -1,6 +1,7 @@
 #include "platform/wine.h"
 
 #include "platform/posix/launch.h"
+#include "platform/posix/windows_program.h"
 #include "support/error_info.h"
 
 #include <cerrno>

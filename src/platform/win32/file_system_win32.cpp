@@ -133,7 +133,7 @@ void CreateFolder(const std::string& path) {
         throw FromLastError(::GetLastError(), path);
 }
 
-std::string ShortPath(const std::string& folder) {
+std::string PathForTools(const std::string& folder) {
     const DWORD attributes = AttributesOf(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw failures::PathNotFound(folder);

@@ -7,19 +7,14 @@
 #include <shlobj.h>
 
 namespace kestrova::BrowseForFolder {
-namespace {
 
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
-// Set by every call, read when its dialog starts, kept until the next call.
-std::wstring InitialFolder;
-
-} // namespace
-
 std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle owner,
                          const std::string& title) {
-    InitialFolder = Wide(initialFolder);
+    // Each dialog reads its own initial folder, so a second browse cannot change the first's.
+    const std::wstring wideInitialFolder = Wide(initialFolder);
     const std::wstring wideTitle = Wide(title);
     std::wstring displayName(MAX_PATH, L'\0'); // filled by the dialog, never read
 
@@ -30,7 +25,7 @@ std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle ow
     browse.lpszTitle = title.empty() ? nullptr : wideTitle.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     browse.lpfn = BrowseCallbackProc;
-    browse.lParam = 0;
+    browse.lParam = reinterpret_cast<LPARAM>(&wideInitialFolder);
     browse.iImage = 0;
 
     PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&browse);
@@ -44,12 +39,13 @@ std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle ow
     return result;
 }
 
-int CALLBACK BrowseCallbackProc(HWND dialog, UINT message, LPARAM, LPARAM) {
+int CALLBACK BrowseCallbackProc(HWND dialog, UINT message, LPARAM, LPARAM callerData) {
     ui::win32::AnswerAtBoundary(
         [&] {
-            if (message == BFFM_INITIALIZED && !InitialFolder.empty())
+            const auto& initialFolder = *reinterpret_cast<const std::wstring*>(callerData);
+            if (message == BFFM_INITIALIZED && !initialFolder.empty())
                 ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
-                               reinterpret_cast<LPARAM>(InitialFolder.c_str()));
+                               reinterpret_cast<LPARAM>(initialFolder.c_str()));
             return LRESULT{0};
         },
         [] { return LRESULT{0}; });

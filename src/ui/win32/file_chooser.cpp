@@ -26,7 +26,7 @@ bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = ::GetActiveWindow();
+    dialog.hwndOwner = reinterpret_cast<HWND>(request.owner);
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = fileName.data();

@@ -7,7 +7,7 @@
 
 namespace kestrova::ui::win32 {
 
-// The system's open-file or save-file dialog in front of the active window, offering the
+// The system's open-file or save-file dialog in front of the request's owner, offering the
 // files that match the request's filter and proposing its file name. The chosen file's full
 // path, or nothing when the user cancelled. A proposal that is no usable file name is left
 // out; a dialog that cannot be shown at all raises a Failure.

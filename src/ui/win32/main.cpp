@@ -3,6 +3,7 @@
 #include "support/report_error.h"
 #include "ui/win32/desktop_services.h"
 #include "ui/win32/error_box.h"
+#include "ui/win32/help_file.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
 

@@ -1,15 +1,19 @@
 #include "ui/win32/main_window.h"
 
+#include "form/check_states.h"
+#include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
+#include "ui/win32/focus_keeping.h"
 #include "ui/win32/message_loop.h"
 #include "ui/win32/resources.h"
 #include "ui/win32/vob_files_window.h"
+#include "ui/win32/window_text.h"
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -30,6 +34,8 @@ constexpr UINT_PTR kBoxSubclass = 1;
 
 constexpr COLORREF kAttention =
     RGB(form::kAttentionColour.red, form::kAttentionColour.green, form::kAttentionColour.blue);
+
+constexpr form::CheckStates<WPARAM> kCheckStates = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
 
 const ControlDesign& DesignAt(int position) {
     return MainFormDesign()[static_cast<size_t>(position)];
@@ -112,7 +118,7 @@ MainWindow::MainWindow(form::MainFormServices services) {
     SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
     CreateControls();
     AddToolTips();
-    focus_ = Control(form::MainFormPosition("cmdStart"));
+    focus_ = Control(form::FocusOrder(MainFormDesign()).front());
     form_ = std::make_unique<form::MainForm>(*this, std::move(services));
 }
 
@@ -130,7 +136,6 @@ void MainWindow::CreateControls() {
     controls_.assign(count, nullptr);
     places_.assign(count, RECT{});
     backgrounds_.assign(count, form::Background::Normal);
-    toolTips_.assign(count, "");
     std::vector<const char*> groupsStarted;
     for (const ControlDesign* design : InCreationOrder(MainFormDesign())) {
         const int position = form::MainFormPosition(design->name);
@@ -148,16 +153,11 @@ void MainWindow::CreateControls() {
         HWND control =
             CreateControl(window_, *design, places_[at], ControlId(position), extraStyle);
         controls_[at] = control;
-        toolTips_[at] = design->toolTip;
         switch (design->kind) {
         case Design::TextBox:
         case Design::RightAlignedTextBox:
             ::SetWindowSubclass(control, BoxProcedure, kBoxSubclass,
                                 reinterpret_cast<DWORD_PTR>(this));
-            break;
-        case Design::OptionButton:
-            if (design->selected)
-                ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
             break;
         case Design::PictureButton:
             ::SendMessageW(control, BM_SETIMAGE, IMAGE_BITMAP,
@@ -176,14 +176,14 @@ void MainWindow::AddToolTips() {
                                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
     for (int position = 0; position < static_cast<int>(controls_.size()); ++position)
         if (controls_[static_cast<size_t>(position)] != nullptr)
-            UpdateToolTip(position, TTM_ADDTOOLW);
+            UpdateToolTip(position, TTM_ADDTOOLW, "");
 }
 
-void MainWindow::UpdateToolTip(int position, UINT message) {
+void MainWindow::UpdateToolTip(int position, UINT message, const std::string& text) {
     const size_t at = static_cast<size_t>(position);
-    std::wstring text = Wide(toolTips_[at]);
+    std::wstring wide = Wide(text);
     TTTOOLINFOW info = ToolInfo(window_, controls_[at], position, places_[at]);
-    info.lpszText = text.data();
+    info.lpszText = wide.data();
     ::SendMessageW(toolTipWindow_, message, 0, reinterpret_cast<LPARAM>(&info));
 }
 
@@ -220,48 +220,25 @@ void MainWindow::SetText(int control, const std::string& text) {
 }
 
 CheckValue MainWindow::CheckState(int control) const {
-    switch (::SendMessageW(Existing(control), BM_GETCHECK, 0, 0)) {
-    case BST_CHECKED:
-        return 1;
-    case BST_INDETERMINATE:
-        return 2;
-    default:
-        return 0;
-    }
+    return form::CheckValueOf(
+        kCheckStates, static_cast<WPARAM>(::SendMessageW(Existing(control), BM_GETCHECK, 0, 0)));
 }
 
 void MainWindow::SetCheckState(int control, CheckValue state) {
-    static constexpr std::array<WPARAM, 3> kStates = {BST_UNCHECKED, BST_CHECKED,
-                                                      BST_INDETERMINATE};
-    ::SendMessageW(Existing(control), BM_SETCHECK, kStates.at(static_cast<size_t>(state)), 0);
+    ::SendMessageW(Existing(control), BM_SETCHECK, form::ToolkitCheckState(kCheckStates, state), 0);
 }
 
 bool MainWindow::IsSelected(int control) const {
     return ::SendMessageW(Existing(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// The other buttons of the container are cleared here: code that checks a button does not
-// clear its group the way a click does.
 void MainWindow::SetSelected(int control, bool selected) {
-    if (selected) {
-        const char* container = DesignAt(control).container;
-        for (int other = 0; other < static_cast<int>(controls_.size()); ++other)
-            if (other != control && DesignAt(other).kind == Design::OptionButton &&
-                DesignAt(other).container == container)
-                ::SendMessageW(Existing(other), BM_SETCHECK, BST_UNCHECKED, 0);
-    }
     ::SendMessageW(Existing(control), BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-std::string MainWindow::ToolTip(int control) const {
-    Existing(control);
-    return toolTips_[static_cast<size_t>(control)];
 }
 
 void MainWindow::SetToolTip(int control, const std::string& text) {
     Existing(control);
-    toolTips_[static_cast<size_t>(control)] = text;
-    UpdateToolTip(control, TTM_UPDATETIPTEXTW);
+    UpdateToolTip(control, TTM_UPDATETIPTEXTW, text);
 }
 
 void MainWindow::SetBackground(int control, form::Background background) {
@@ -277,6 +254,10 @@ void MainWindow::SetBackground(int control, form::Background background) {
 
 void MainWindow::SetCaption(const std::string& caption) {
     SetTextOf(window_, caption);
+}
+
+form::WindowHandle MainWindow::Handle() const {
+    return reinterpret_cast<form::WindowHandle>(window_);
 }
 
 void MainWindow::PumpEvents() {
@@ -297,7 +278,6 @@ std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesFo
 }
 
 void MainWindow::Command(int position) {
-    HWND control = Control(position);
     switch (DesignAt(position).kind) {
     case Design::Button:
     case Design::PictureButton:
@@ -307,12 +287,9 @@ void MainWindow::Command(int position) {
     case Design::OptionButton:
         form_->OptionChosen(position);
         break;
-    // A click ticks or clears; only code greys.
+    // A three-state box changes nothing of itself when clicked.
     case Design::CheckBox:
-        ::SendMessageW(control, BM_SETCHECK,
-                       ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED
-                                                                                 : BST_CHECKED,
-                       0);
+        SetCheckState(position, form::CheckValueAfterClick(CheckState(position)));
         break;
     default:
         break;
@@ -343,7 +320,7 @@ void MainWindow::EraseBackground(HDC dc) const {
 // The form stores the settings and closes the picker; then the window goes. A run in progress
 // ends with its tool, after which the message loop finds the window gone.
 void MainWindow::Close() {
-    form_->Closing();
+    form_->Unload();
     ::DestroyWindow(window_);
 }
 

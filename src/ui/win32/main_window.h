@@ -34,10 +34,10 @@ public:
     void SetCheckState(int control, CheckValue state) override;
     bool IsSelected(int control) const override;
     void SetSelected(int control, bool selected) override;
-    std::string ToolTip(int control) const override;
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
+    form::WindowHandle Handle() const override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
@@ -49,7 +49,7 @@ public:
 private:
     void CreateControls();
     void AddToolTips();
-    void UpdateToolTip(int position, UINT message);
+    void UpdateToolTip(int position, UINT message, const std::string& text);
     int PositionOf(HWND control) const;
     HWND Existing(int position) const;
     void Command(int position);
@@ -65,7 +65,6 @@ private:
     std::vector<HWND> controls_; // in the design's order; nullptr for the file dialog
     std::vector<RECT> places_;   // in pixels, in the client area
     std::vector<form::Background> backgrounds_;
-    std::vector<std::string> toolTips_; // what each control's tool shows
     HWND toolTipWindow_ = nullptr;
     HWND focus_ = nullptr; // the control that had the focus when last active
     HBRUSH attentionBrush_ = nullptr;

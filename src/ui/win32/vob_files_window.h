@@ -23,7 +23,7 @@ public:
     std::string ItemText(int index) const override;
     bool Ticked(int index) const override;
     void Show() override;
-    void Close() override;
+    void Hide() override;
 
     // The window's messages.
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

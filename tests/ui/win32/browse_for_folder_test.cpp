@@ -3,7 +3,7 @@
 #include "com_apartment.h"
 #include "common/temp_folder.h"
 #include "dialog_driver.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/window_text.h"
 
 #include <gtest/gtest.h>
 

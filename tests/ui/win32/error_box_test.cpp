@@ -2,7 +2,7 @@
 
 #include "dialog_driver.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/window_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "dialog_driver.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/window_text.h"
 
 #include <gtest/gtest.h>
 

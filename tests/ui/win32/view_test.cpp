@@ -1,3 +1,5 @@
+#include "form/selected_options.h"
+#include "support/error_info.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -17,19 +19,8 @@ int At(const char* name) {
 
 class ViewTest : public ::testing::Test, public WindowDriver {
 protected:
-    // The selected option button of each group, by name, "" for none.
     std::vector<std::string> Selected() {
-        std::vector<std::string> selected;
-        for (const auto& group :
-             {std::vector<const char*>{"OptionNothing", "OptionSuspend", "OptionHibernate"},
-              std::vector<const char*>{"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"}}) {
-            std::string name;
-            for (const char* option : group)
-                if (Checked(option))
-                    name += option;
-            selected.push_back(name);
-        }
-        return selected;
+        return testing::SelectedOptions([this](const char* option) { return Checked(option); });
     }
 };
 
@@ -43,22 +34,26 @@ TEST_F(ViewTest, CarriesOutWhatTheFormAsks) {
     EXPECT_EQ(window.CheckState(At("cckSimulate")), 2);
     window.SetCheckState(At("cckSimulate"), 1);
     EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
+    EXPECT_THROW(window.SetCheckState(At("cckSimulate"), 3), Failure);
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
 
     window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB;VTS_01_2.VOB");
-    EXPECT_EQ(window.ToolTip(At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(testing::ShownToolTip(window, At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(window.Handle(), reinterpret_cast<form::WindowHandle>(window.Window()));
 
     window.SetCaption("Kestrova - Demultiplexing");
     EXPECT_EQ(TextOf(window.Window()), "Kestrova - Demultiplexing");
 }
 
-TEST_F(ViewTest, SelectingFromCodeClearsItsContainerOnlyAndClearingMayLeaveItEmpty) {
+// Code sets the tick of the button asked, never one of the other group; whatever the system
+// does to the rest of the same group, the form clears it anyway.
+TEST_F(ViewTest, SelectingFromCodeSetsTheButtonAskedAndClearingMayLeaveAGroupEmpty) {
+    window.SetSelected(At("optMPA"), false);
     window.SetSelected(At("optWav"), true);
     EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optWav"));
-    window.SetSelected(At("OptionHibernate"), true);
-    EXPECT_THAT(Selected(), ElementsAre("OptionHibernate", "optWav"));
     // A settings file may leave a group without any selection.
     window.SetSelected(At("optWav"), false);
-    EXPECT_THAT(Selected(), ElementsAre("OptionHibernate", ""));
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", ""));
     EXPECT_TRUE(mainForm.HasAttention("frmEndOptions")) << "code chose, not the user";
 }
 

@@ -22,7 +22,7 @@ public:
     VobFilesWindowTest() {
         for (const char* name : {"VTS_01_2.VOB", "VTS_01_1.VOB", "vts_01_3.vob"})
             WriteBytes(dvd / name, "");
-        window.SetToolTip(form::MainFormPosition("txtVOBFolder"), "VTS_05_1.VOB");
+        mainForm.SetVobSelection("VTS_05_1.VOB");
         services.folderAnswers.push_back(dvd.Path().string());
         Click("cmdBrowseVOBFolder");
     }
@@ -66,7 +66,10 @@ public:
         ::SetFocus(control);
         Press(nullptr, chords, Picker());
     }
-    std::string Selection() { return window.ToolTip(form::MainFormPosition("txtVOBFolder")); }
+    // The selection as the folder's tool-tip shows it.
+    std::string Selection() {
+        return testing::ShownToolTip(window, form::MainFormPosition("txtVOBFolder"));
+    }
 
     TempFolder dvd;
 };
@@ -155,8 +158,6 @@ TEST_F(VobFilesWindowTest, TheSelectionLandsInTheFoldersToolTip) {
     Tick(1);
     ::SendMessageW(Ok(), BM_CLICK, 0, 0);
     EXPECT_EQ(Selection(), "VTS_01_2.VOB");
-    EXPECT_EQ(testing::ShownToolTip(window, form::MainFormPosition("txtVOBFolder")),
-              "VTS_01_2.VOB");
     EXPECT_EQ(mainForm.Current().VOBSelection, "VTS_01_2.VOB");
 }
 

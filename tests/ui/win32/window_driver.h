@@ -3,9 +3,10 @@
 #include "form/main_form_design.h"
 #include "form/scripted_services.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/window_text.h"
 
 #include <ostream>
 #include <stdexcept>

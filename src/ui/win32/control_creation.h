@@ -3,7 +3,6 @@
 #include "form/main_form_design.h"
 
 #include <span>
-#include <string>
 #include <vector>
 #include <windows.h>
 
@@ -14,17 +13,6 @@ namespace kestrova::ui::win32 {
 [[nodiscard]] constexpr int ControlId(int position) {
     return 100 + position;
 }
-
-// The dots per inch that the window's drawing uses: the system's, which the program declares
-// it follows.
-[[nodiscard]] int DpiOf(HWND window);
-
-// The control's box in pixels at dpi in the client area of its window. Frames hold their
-// controls only in the design: the controls are children of the window itself (a group box
-// passes neither their commands nor their colour requests on), so the places of the frames
-// around a control add up to its place.
-[[nodiscard]] RECT PlaceInWindow(std::span<const form::ControlDesign> window,
-                                 const form::ControlDesign& control, int dpi);
 
 // The table's controls in the order to create them, the file dialog left out: that is the
 // window's z-order, in which the controls draw, each over those before it where their boxes
@@ -40,17 +28,5 @@ InCreationOrder(std::span<const form::ControlDesign> window);
 // Frames and labels join no focus order; option buttons take WS_GROUP only from extraStyle.
 HWND CreateControl(HWND parent, const form::ControlDesign& design, const RECT& place, int id,
                    DWORD extraStyle = 0);
-
-// Sets the window's size so that its client area is that many twips at dpi.
-void SetClientSize(HWND window, int widthTwips, int heightTwips, int dpi);
-
-// For WM_ACTIVATE: a window that is not a dialog keeps its focused control across
-// activations only when it remembers it. Remembers it in focus when the window goes
-// inactive and gives it the focus back when the window is activated again.
-void KeepFocus(HWND window, WPARAM activation, HWND& focus);
-
-// A window's text, and a new one.
-[[nodiscard]] std::string TextOf(HWND window);
-void SetTextOf(HWND window, const std::string& text);
 
 } // namespace kestrova::ui::win32
