@@ -24,6 +24,7 @@ constexpr NamedHandler kClickHandlers[] = {
     {"cmdBrowseVOBFolder", &MainForm::cmdBrowseVOBFolder_Click},
     {"cmdBrowseOutputFolder", &MainForm::cmdBrowseOutputFolder_Click},
     {"cmdBrowseVirtualDubConfiguration", &MainForm::cmdBrowseVirtualDubConfiguration_Click},
+    {"cmdPreview", &MainForm::cmdPreview_Click},
 };
 
 constexpr NamedHandler kKeyHandlers[] = {
@@ -105,6 +106,10 @@ void MainForm::CharacterInput(int control) {
     Dispatch(*this, kKeyHandlers, control);
 }
 
+void MainForm::TextEdited(int) {
+    ValuesChanged();
+}
+
 void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
@@ -116,6 +121,8 @@ void MainForm::Unload() {
     // The picker writes into this window, so it goes first, before the settings are stored.
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
+    if (PreviewForm* preview = OpenPreviewForm())
+        preview->Close();
     Form_Unload();
 }
 
@@ -136,6 +143,7 @@ std::string MainForm::Text(int position) const {
 
 void MainForm::SetText(int position, const std::string& text) {
     view_.SetText(position, text);
+    ValuesChanged();
 }
 
 CheckValue MainForm::CheckState(int position) const {
@@ -164,6 +172,18 @@ void MainForm::SetSelected(int position, bool selected) {
 void MainForm::SetVobSelection(const std::string& selection) {
     vobSelection_ = selection;
     view_.SetToolTip(MainFormPosition("txtVOBFolder"), selection);
+    ValuesChanged();
+}
+
+void MainForm::ValuesChanged() {
+    if (PreviewForm* preview = OpenPreviewForm())
+        preview->MainValuesChanged();
+}
+
+void MainForm::TypeInto(const char* box, const std::string& text) {
+    const int position = MainFormPosition(box);
+    SetText(position, text);
+    CharacterInput(position);
 }
 
 std::string MainForm::BoxText(const char* name) const {
@@ -223,6 +243,10 @@ bool MainForm::HasAttention(const char* name) const {
 
 VobFilesForm* MainForm::OpenVobFilesForm() const {
     return vobFilesForm_ && vobFilesForm_->IsOpen() ? vobFilesForm_.get() : nullptr;
+}
+
+PreviewForm* MainForm::OpenPreviewForm() const {
+    return previewForm_ && previewForm_->IsOpen() ? previewForm_.get() : nullptr;
 }
 
 } // namespace kestrova::form

@@ -3,6 +3,7 @@
 #include "form/choosers.h"
 #include "form/common_dialog.h"
 #include "form/main_view.h"
+#include "form/preview_form.h"
 #include "form/run_caption.h"
 #include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
@@ -44,9 +45,11 @@ public:
     // What the user did, as the view reports it.
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
+    void TextEdited(int control);     // a box's text changed by the user (typing, pasting)
     void OptionChosen(int control);   // an option button chosen, also the one already selected
     // The window is being closed, and the view closes it afterwards: a run ends once its
-    // running tool has, the picker closes, and Form_Unload stores the settings.
+    // running tool has, the picker and the preview close, and Form_Unload stores the
+    // settings.
     void Unload();
 
     // The window's controls for the settings walk, in the window's own order. Selecting an
@@ -77,6 +80,7 @@ public:
     void cmdBrowseVOBFolder_Click();
     void cmdBrowseOutputFolder_Click();
     void cmdBrowseVirtualDubConfiguration_Click();
+    void cmdPreview_Click();
 
     // Character input in the orange text boxes. The character itself passes on unchanged.
     void txtTitle_KeyPress();
@@ -96,6 +100,8 @@ public:
     bool HasAttention(const char* name) const;
     // The VOB file picker while it is open, else nullptr.
     VobFilesForm* OpenVobFilesForm() const;
+    // The preview while it is open, else nullptr.
+    PreviewForm* OpenPreviewForm() const;
     bool Running() const { return conversion_.Running(); }
 
 private:
@@ -108,6 +114,10 @@ private:
     void EndOptionSelected(const char* procedure);
     void BrowseFolderInto(const char* procedure, const char* box, bool thenPickVobFiles);
     void ShowVobFilesForm();
+    // The preview reads the title, the margins and the aspect boxes afresh.
+    void ValuesChanged();
+    // A text put into a box as typing it would: its key handler runs too.
+    void TypeInto(const char* box, const std::string& text);
 
     MainView& view_;
     MainFormServices services_;
@@ -118,6 +128,7 @@ private:
     std::string vobSelection_;
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
+    std::unique_ptr<PreviewForm> previewForm_;
 };
 
 } // namespace kestrova::form

@@ -50,6 +50,7 @@ constexpr ControlDesign kDesign[] = {
     {"Label14", CentredLabel, "Bottom ", "Frame1", 1320, 1560, 735, 255, 5},
     {"Label13", CentredLabel, "Top", "Frame1", 1320, 240, 735, 255, 4},
     {"cmdStart", Button, "Start", nullptr, 2880, 8160, 1215, 375, 0},
+    {"cmdPreview", Button, "&Preview ...", nullptr, 5280, 8160, 1335, 375, 63},
     {"Frame4", Frame, "General Information", nullptr, 120, 120, 4695, 2175, 22},
     {"txtVOBFolder", TextBox, "", "Frame4", 240, 1080, 3735, 285, 27},
     {"txtTitle", TextBox, "", "Frame4", 240, 480, 4215, 285, 26, "", true},

@@ -33,6 +33,7 @@ public:
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

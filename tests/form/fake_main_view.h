@@ -2,6 +2,7 @@
 
 #include "form/check_states.h"
 #include "form/main_form_design.h"
+#include "form/fake_preview_view.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
 #include "form/vob_files_view.h"
@@ -97,6 +98,12 @@ public:
         return view;
     }
 
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm&) override {
+        auto view = std::make_unique<FakePreviewView>();
+        previews.push_back(view.get());
+        return view;
+    }
+
     // What a toolkit does once the running handler has returned.
     void RunLater() {
         while (!later_.empty()) {
@@ -114,6 +121,7 @@ public:
     std::vector<std::string> captions;
     std::vector<std::string> backgroundsSet; // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
+    std::vector<FakePreviewView*> previews;  // every preview window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

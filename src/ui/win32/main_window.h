@@ -42,6 +42,7 @@ public:
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
 
     // The window's messages.
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,7 +67,8 @@ private:
     std::vector<RECT> places_;   // in pixels, in the client area
     std::vector<form::Background> backgrounds_;
     HWND toolTipWindow_ = nullptr;
-    HWND focus_ = nullptr; // the control that had the focus when last active
+    HWND focus_ = nullptr;     // the control that had the focus when last active
+    bool settingText_ = false; // a box's change notice now comes from SetText
     HBRUSH attentionBrush_ = nullptr;
     HBITMAP folderPicture_ = nullptr;
     std::deque<std::function<void()>> later_;
