@@ -23,7 +23,7 @@ using ::testing::ElementsAre;
 
 TEST(MainFormDesignTest, ContainersComeFirstAndEveryTabPositionIsTakenOnce) {
     const auto design = MainFormDesign();
-    ASSERT_EQ(design.size(), 64u);
+    ASSERT_EQ(design.size(), 65u);
     std::set<std::string> seen;
     std::set<int> tabs;
     for (const ControlDesign& control : design) {
@@ -59,6 +59,13 @@ TEST(MainFormDesignTest, KeepsTheDesignsExactTexts) {
     EXPECT_EQ(Pixels(kMainFormHeight), 573);
     EXPECT_EQ(Pixels(kMainFormWidth, 120), 753) << "to the nearest pixel";
     EXPECT_THROW(MainFormPosition("txtMissing"), std::invalid_argument);
+    EXPECT_STREQ(at("cmdPreview").caption, "&Preview ...");
+    const auto preview = [](const char* name) {
+        return PreviewFormDesign()[static_cast<size_t>(PreviewFormPosition(name))];
+    };
+    EXPECT_STREQ(preview("cmdDetect").caption, "&Detect borders");
+    EXPECT_STREQ(preview("cmdAspect").caption, "&Aspect from the stream");
+    EXPECT_THROW(PreviewFormPosition("cmdMissing"), std::invalid_argument);
 }
 
 TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOrder) {
@@ -91,11 +98,11 @@ std::vector<std::string> Names(std::span<const ControlDesign> design,
 
 TEST(FocusOrderTest, FollowsTheTabValuesFromStartThroughTheControlsThatTakeTheFocus) {
     const std::vector<std::string> order = Names(MainFormDesign(), FocusOrder(MainFormDesign()));
-    ASSERT_EQ(order.size(), 36u);
+    ASSERT_EQ(order.size(), 37u);
     EXPECT_THAT(std::vector(order.begin(), order.begin() + 8),
                 ElementsAre("cmdStart", "txtTop", "txtBottom", "txtLeft", "txtRight",
                             "txtStartOffset", "txtStopOffset", "txtAROutput"));
-    EXPECT_EQ(order.back(), "optWav");
+    EXPECT_EQ(order.back(), "cmdPreview");
     for (const std::string& name : order) {
         const Design kind = MainFormDesign()[static_cast<size_t>(MainFormPosition(name))].kind;
         EXPECT_TRUE(TakesFocus(kind)) << name;
@@ -103,6 +110,9 @@ TEST(FocusOrderTest, FollowsTheTabValuesFromStartThroughTheControlsThatTakeTheFo
     }
     EXPECT_THAT(Names(VobFilesFormDesign(), FocusOrder(VobFilesFormDesign())),
                 ElementsAre("VobFilesList", "cmdOK", "cmdCancel"));
+    // The slider first, so that its keys work as the preview opens.
+    EXPECT_THAT(Names(PreviewFormDesign(), FocusOrder(PreviewFormDesign())),
+                ElementsAre("sldPosition", "cmdDetect", "cmdAspect"));
 }
 
 TEST(FocusOrderTest, TheTabOrderHoldsFramesAndLabelsButNotTheFileDialog) {

@@ -150,7 +150,7 @@ TEST_F(MainWindowLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
     EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
     // Every text box, check box and button, and the selected option of each group; frames
     // and labels never.
-    EXPECT_EQ(visited.size(), 18u + 4u + 6u + 2u);
+    EXPECT_EQ(visited.size(), 18u + 4u + 7u + 2u);
 }
 
 TEST_F(MainWindowLayoutTest, IsTheResizableKestrovaWindowWithItsIcon) {
