@@ -4,7 +4,7 @@
 #include "form/fake_preview_view.h"
 #include "form/main_form_design.h"
 #include "platform/file_system.h"
-#include "video/intra_encoder.h"
+#include "video/test_titles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +16,11 @@ namespace {
 
 using kestrova::testing::FakePreviewView;
 using kestrova::testing::TempFolder;
-namespace encoder = kestrova::video::testing;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
 
-// A letterboxed film of flat grey pictures, one a group, the group's time code counting
-// them; the first picture of the file numbered first.
-std::string LetterboxedTitle(int pictures, int width = kWidth, int height = kHeight,
-                             int audioPacks = 0, int firstPicture = 0) {
-    std::vector<encoder::Planes> planes;
-    for (int number = 0; number < pictures; ++number) {
-        encoder::Planes picture = encoder::GreyPlanes(width, height, 110);
-        for (int line = 0; line < height; ++line)
-            if (line < height / 8 || line >= height - height / 8)
-                std::fill_n(picture.y.begin() + static_cast<std::ptrdiff_t>(line) * width, width,
-                            uint8_t{16});
-        planes.push_back(picture);
-    }
-    encoder::EncoderOptions options;
-    options.aspectCode = 3; // 16:9
-    options.firstPicture = firstPicture;
-    return encoder::ProgramStream(encoder::EncodeIntraStream(planes, options), audioPacks);
-}
+using video::testing::LetterboxedTitle;
 
 // The main window's values, which the test changes as a user would, and what the preview
 // typed into its boxes.
