@@ -141,7 +141,12 @@ void PreviewWindow::SetText(int control, const std::string& text) {
 }
 
 void PreviewWindow::SetEnabled(int control, bool enabled) {
-    ::EnableWindow(Control(control), enabled ? TRUE : FALSE);
+    HWND shown = Control(control);
+    ::EnableWindow(shown, enabled ? TRUE : FALSE);
+    // A disabled control could not take the focus when the window opened, which the window
+    // itself kept: the first control takes it once it can.
+    if (enabled && shown == focus_ && ::GetFocus() == window_)
+        ::SetFocus(focus_);
 }
 
 void PreviewWindow::SetSliderRange(int last) {
