@@ -1,6 +1,7 @@
 #include "form/event_boundary.h"
 
 #include "support/error_info.h"
+#include "support/procedure.h"
 
 #include <exception>
 #include <iostream>
@@ -26,6 +27,9 @@ void ReportUnhandled() {
 } // namespace
 
 void AtEventBoundary(const std::function<void()>& action) {
+    // An event handled while a run waits for its tool is the user's own: an Abort in it ends
+    // what the event started, not the run.
+    const Procedure::SeparateEvent separate;
     try {
         action();
     } catch (...) {

@@ -80,7 +80,11 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                              },
                              [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
                      },
-                     services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
+                     services_.EndAction,
+                     [this](Stage stage) {
+                         stage_ = stage;
+                         caption_.StageBegins(stage);
+                     },
                      [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
                      [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); }}),
       vobFolder_(std::make_unique<VobFolder>(*this)) {
@@ -114,11 +118,44 @@ void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
 
-void MainForm::Unload() {
-    // Closed while a tool runs: the run ends with that tool, and the program with the run,
-    // rather than going on without a window to show its boxes in.
+// A run goes on only with its window: without one, nothing could show how it goes or stop it,
+// and the program would run on unseen for as long as its tool does.
+bool MainForm::CloseRequested() {
+    if (Running()) {
+        if (!view_.ConfirmStop(StopQuestion()))
+            return false;
+        StopRun();
+    }
+    CloseWindow();
+    return true;
+}
+
+std::optional<std::string> MainForm::SessionEndHeldBy() const {
+    if (!Running())
+        return std::nullopt;
+    return "A conversion is running (" + std::string(StageName(stage_)) + ").";
+}
+
+void MainForm::SessionEnds() {
+    if (Running())
+        StopRun();
+    CloseWindow();
+}
+
+std::string MainForm::StopQuestion() const {
+    return "A conversion is running (" + std::string(StageName(stage_)) + "). Stop it and close?";
+}
+
+// No later step runs, and the tool the run waits for ends now, with what it started.
+void MainForm::StopRun() {
     conversion_.StopAfterRunningTool();
-    // The picker writes into this window, so it goes first, before the settings are stored.
+    if (services_.StopRunningTool)
+        services_.StopRunningTool();
+}
+
+// The picker and the preview write into this window, so they go first, before the settings
+// are stored.
+void MainForm::CloseWindow() {
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
     if (PreviewForm* preview = OpenPreviewForm())

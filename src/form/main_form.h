@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct MainFormServices {
     std::function<void(kestrova::EndAction)> EndAction;
     // The clock of the run's elapsed time.
     SteadyClock Now;
+    // Ends the tool that a run waits for now, with every program it started; the run learns
+    // of it as of a tool that ended. May be left empty: the run then ends with its tool.
+    std::function<void()> StopRunningTool = nullptr;
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
@@ -47,10 +51,16 @@ public:
     void CharacterInput(int control); // a key or committed text that delivers a character
     void TextEdited(int control);     // a box's text changed by the user (typing, pasting)
     void OptionChosen(int control);   // an option button chosen, also the one already selected
-    // The window is being closed, and the view closes it afterwards: a run ends once its
-    // running tool has, the picker and the preview close, and Form_Unload stores the
-    // settings.
-    void Unload();
+    // The user asked the window to close (its close box, Alt+F4): true when the view is to
+    // close it. While a run goes on the user is asked first; Stop ends the running tool, with
+    // everything it started, and the run, Cancel keeps the run and the window. Then the picker
+    // closes and Form_Unload stores the settings.
+    [[nodiscard]] bool CloseRequested();
+    // The system asks whether the user's session may end: while a run goes on, the reason to
+    // show the user, who decides; else nothing, and the session may end.
+    [[nodiscard]] std::optional<std::string> SessionEndHeldBy() const;
+    // The session ends, asked or not: the run and its tool end, the settings are stored.
+    void SessionEnds();
 
     // The window's controls for the settings walk, in the window's own order. Selecting an
     // option button here raises its click, as the user's choice would.
@@ -103,6 +113,8 @@ public:
     // The preview while it is open, else nullptr.
     PreviewForm* OpenPreviewForm() const;
     bool Running() const { return conversion_.Running(); }
+    // The question a close during a run asks.
+    std::string StopQuestion() const;
 
 private:
     class VobFolder;
@@ -118,11 +130,14 @@ private:
     void ValuesChanged();
     // A text put into a box as typing it would: its key handler runs too.
     void TypeInto(const char* box, const std::string& text);
+    void StopRun();
+    void CloseWindow();
 
     MainView& view_;
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
+    Stage stage_ = Stage::Demultiplexing; // of the run going on
     Conversion conversion_;
     std::vector<bool> attention_; // by position
     std::string vobSelection_;

@@ -13,6 +13,8 @@ std::string Captioned(const std::string& what) {
     return std::string(kMainFormCaption) + " \u2013 " + what;
 }
 
+} // namespace
+
 const char* StageName(Stage stage) {
     switch (stage) {
     case Stage::Demultiplexing:
@@ -26,8 +28,6 @@ const char* StageName(Stage stage) {
     }
     return "";
 }
-
-} // namespace
 
 std::string ElapsedText(std::chrono::seconds elapsed) {
     const long long total = elapsed.count() < 0 ? 0 : elapsed.count();

@@ -11,6 +11,9 @@ namespace kestrova::form {
 
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
+// The stage's name as the window shows it ("Compressing").
+[[nodiscard]] const char* StageName(Stage stage);
+
 // "h:mm:ss", hours without a limit.
 [[nodiscard]] std::string ElapsedText(std::chrono::seconds elapsed);
 

@@ -73,8 +73,10 @@ void Conversion::Steps(RunReport& report) {
             report.WentWrong(std::move(*wrong));
     };
 
+    // Abort, wherever it is answered in the run (writing the job list, starting a tool), ends
+    // the run: the user who answers it for a step of the run means the run.
     Procedure proc(kMainFormModule, "cmdStart_Click");
-    proc.Run([&] {
+    proc.RunEndingAtAnyAbort([&] {
         std::string vobFolder, outputFolder, virtualDubFolder, workFolder;
         std::vector<std::string> vobFiles;
         std::string projectXCommand, dgIndexCommand, virtualDubCommand, commandList;

@@ -35,6 +35,8 @@ public:
     Conversion(const JobSource& source, ConversionServices services);
 
     // One whole run, the body of the window's Start handler, whose name its failures carry.
+    // An Abort answered anywhere inside it, also in a procedure it calls (WriteFile, ExecCmd),
+    // ends it there: the outcome is Stopped, and no later step runs.
     // A run asked for while one is in progress (from an event handled while a tool runs) does
     // nothing: a nested run would rewrite the job list the compressor is reading.
     void Run();

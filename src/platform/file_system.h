@@ -41,9 +41,20 @@ uint64_t FileLength(const std::string& path);
 // whole file read into memory, which a file larger than that would only end in a crash.
 [[nodiscard]] bool MemoryHolds(uint64_t bytes);
 
-// Opens the file at path with a C stdio mode ("rb", "wb", "ab"); null when it cannot be
-// opened, with errno telling why.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// What OpenFile opened: a regular file, or null when there was none to open. Then either the
+// name stands for something that is no regular file (a folder, a pipe, a device, a socket),
+// or error holds the errno of the open that failed.
+struct OpenedFile {
+    std::FILE* file = nullptr; // the caller's, to close with fclose
+    bool noRegularFile = false;
+    int error = 0;
+};
+
+// Opens the regular file at path with a C stdio mode ("rb", "wb", "ab"). The open never waits
+// (for a pipe's other end, a device) and takes the type from the open file itself, so that a
+// check made earlier on the name cannot be outrun by a swap; "wb" empties nothing but a
+// regular file.
+[[nodiscard]] OpenedFile OpenFile(const std::string& path, const char* mode);
 
 // Reads bytes of the file at path from offset on into the whole of into, or as many as the
 // file holds from there; 0 when it has none there or cannot be read. The file is open only
@@ -74,8 +85,9 @@ std::string ProgramFolder();
 
 // The folder for Kestrova's settings of the user who runs it, which may not exist yet: on
 // POSIX $XDG_CONFIG_HOME/kestrova, or ~/.config/kestrova when that variable is unset, empty
-// or not an absolute path; on Windows Kestrova in the user's roaming application-data
-// folder. Empty when the system tells no such folder.
+// or not an absolute path, the home folder being HOME when that is an absolute path, else the
+// one the system keeps for the user; on Windows Kestrova in the user's roaming
+// application-data folder. Empty when the system tells no such folder.
 [[nodiscard]] std::string UserSettingsFolder();
 
 // Creates the folder at path and every missing folder above it, on POSIX for the user alone;

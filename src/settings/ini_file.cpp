@@ -23,18 +23,39 @@ std::string Joined(const std::string& folder, std::string_view name) {
     return folder + Separator(platform::NativePathStyle()) + std::string(name);
 }
 
+// The default settings file, and the user's own existing one when that is passed over for it.
+struct DefaultFile {
+    std::string path;
+    std::string passedOver;
+};
+
 // Beside the program, where a portable copy keeps it, when it is there or can be made there;
 // else the user's own, as for a program installed where its users may not write. The
 // installed program is shared by every user, so its folder is never a copy's, also for an
 // administrator, who may write there.
-std::string DefaultSettingsFile() {
+DefaultFile DefaultSettingsFile() {
     const std::string programFolder = platform::ProgramFolder();
     std::string besideProgram = Joined(programFolder, kFileName);
+    const std::string userFolder = platform::UserSettingsFolder();
+    std::string userFile = userFolder.empty() ? std::string() : Joined(userFolder, kFileName);
     if (programFolder != platform::InstalledProgramFolder() &&
         (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder)))
-        return besideProgram;
-    const std::string userFolder = platform::UserSettingsFolder();
-    return userFolder.empty() ? besideProgram : Joined(userFolder, kFileName);
+        return {std::move(besideProgram),
+                platform::FileExists(userFile) ? std::move(userFile) : std::string()};
+    return {userFile.empty() ? std::move(besideProgram) : std::move(userFile), {}};
+}
+
+// A store that fails in the file beside the program while the user has a file of their own
+// says why that one is not used: a copy of the program that brings its own settings file
+// (on a read-only medium, say) keeps to it.
+Failure Explained(const Failure& failure, const DefaultFile& file) {
+    if (file.passedOver.empty())
+        return failure;
+    ErrorInfo info = failure.Info();
+    info.description += "; the settings file beside the program is used while it is there, in "
+                        "place of the user's own " +
+                        file.passedOver;
+    return Failure(std::move(info));
 }
 
 } // namespace
@@ -44,7 +65,7 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
     notFound = true;
     value.clear();
     if (!platform::FileExists(fileName))
-        fileName = DefaultSettingsFile();
+        fileName = DefaultSettingsFile().path;
     const std::optional<std::string> text = WholeFile::Read(fileName);
     if (!text)
         return false;
@@ -59,9 +80,11 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName) {
+    DefaultFile defaultFile;
     if (fileName.empty() ||
         fileName.find(Separator(platform::NativePathStyle())) == std::string::npos) {
-        fileName = DefaultSettingsFile();
+        defaultFile = DefaultSettingsFile();
+        fileName = defaultFile.path;
         // The user's settings folder is made at the first store into it. When that cannot be
         // done, the write below fails and names the file.
         const size_t separator = fileName.rfind(Separator(platform::NativePathStyle()));
@@ -74,18 +97,23 @@ void SetIniValue(const std::string& section, const std::string& key, const std::
     if (exists) {
         std::optional<std::string> text = WholeFile::Read(fileName);
         if (!text) // an unreadable file must not be replaced by one key
-            throw failures::PermissionDenied(fileName);
+            throw Explained(failures::PermissionDenied(fileName), defaultFile);
         old = std::move(*text);
     }
     const std::string_view kept = IniText::FirstLine(value);
     const std::string updated =
         IniEncoding::WithValue(old, section, key, kept.empty() ? kEmptyMarker : kept);
-    if (!exists || updated != old)
+    if (exists && updated == old)
+        return;
+    try {
         WholeFile::Replace(fileName, updated);
+    } catch (const Failure& failure) {
+        throw Explained(failure, defaultFile);
+    }
 }
 
 void RemoveLeftoversOfKilledWrites() {
-    WholeFile::RemoveLeftovers(DefaultSettingsFile());
+    WholeFile::RemoveLeftovers(DefaultSettingsFile().path);
 }
 
 } // namespace kestrova::IniFile

@@ -21,7 +21,9 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
 // Stores value under key of section, the empty value as "#&# Empty #&#". An empty fileName
 // or one without a folder part stands for the default settings file. A value is stored up
 // to its first line break, so that it can never make or change other keys. A write that
-// cannot be made leaves the file as it was and raises a Failure naming the file.
+// cannot be made leaves the file as it was and raises a Failure naming the file; when that is
+// the default file beside the program while the user has a settings file of their own, the
+// Failure names that one too, and says why it is not used.
 void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
                  std::string fileName);
 

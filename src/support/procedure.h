@@ -15,7 +15,8 @@ namespace kestrova {
 //   Retry   runs the statement again from its beginning;
 //   Ignore  goes on after it (a conditional test counts as passed, a loop's closing test
 //           as ending the loop);
-//   Abort   leaves the procedure at once; the caller is not told.
+//   Abort   leaves the procedure at once; the caller is not told, unless the caller is
+//           inside a procedure that any Abort ends (RunEndingAtAnyAbort).
 // A failure raised while the box is shown leaves the procedure and becomes the failure of
 // the caller's statement. Usage:
 //
@@ -40,6 +41,31 @@ public:
                 throw;
         }
     }
+
+    // Runs the body of a procedure that an Abort answered anywhere inside it ends: also one
+    // answered in a procedure that it calls, however deep, which itself returns to its caller
+    // as usual; each procedure on the way out then leaves after the statement through which
+    // the call came, as its own Abort would, this one included. For a conversion run, where
+    // Abort means that no later step is to run. Procedures of an event handled meanwhile
+    // (SeparateEvent) are not inside it.
+    template <class Body> void RunEndingAtAnyAbort(Body&& body) {
+        const Watch watch(*this);
+        Run(std::forward<Body>(body));
+    }
+
+    // For as long as it lives, the procedures that run belong to an event of their own, one
+    // handled while a procedure waits (as a run waits for its tool): an Abort answered in them
+    // ends no procedure outside the event.
+    class SeparateEvent {
+    public:
+        SeparateEvent() : outer_(std::exchange(endingAtAnyAbort_, nullptr)) {}
+        ~SeparateEvent() { endingAtAnyAbort_ = outer_; }
+        SeparateEvent(const SeparateEvent&) = delete;
+        SeparateEvent& operator=(const SeparateEvent&) = delete;
+
+    private:
+        Procedure* outer_;
+    };
 
     // Runs the body of a procedure whose result is assigned to result as it goes; after an
     // Abort the result is whatever had been assigned by then.
@@ -82,6 +108,21 @@ private:
         const Procedure* owner;
     };
 
+    // Makes procedure the one that any Abort inside ends, for the life of the object.
+    class Watch {
+    public:
+        explicit Watch(Procedure& procedure)
+            : outer_(std::exchange(endingAtAnyAbort_, &procedure)) {
+            procedure.abortedInside_ = false;
+        }
+        ~Watch() { endingAtAnyAbort_ = outer_; }
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+    private:
+        Procedure* outer_;
+    };
+
     enum class Outcome { Retry, Ignore, Abort };
 
     template <class Statement> void Attempt(Statement&& statement, int32_t line) {
@@ -89,21 +130,33 @@ private:
             ErrorInfo failed;
             try {
                 statement();
+                LeaveWhenAbortedInside();
                 return;
             } catch (const Failure& failure) {
                 failed = failure.Info();
             } catch (const std::exception& other) {
                 failed = FromStandard(other);
             }
-            switch (Report(failed, line)) {
+            const Outcome outcome = Report(failed, line);
+            LeaveWhenAbortedInside();
+            switch (outcome) {
             case Outcome::Retry:
                 continue;
             case Outcome::Ignore:
                 return;
             case Outcome::Abort:
+                if (endingAtAnyAbort_ != nullptr)
+                    endingAtAnyAbort_->abortedInside_ = true;
                 throw Aborted{this};
             }
         }
+    }
+
+    // Once an Abort was answered inside a procedure that any Abort ends, every procedure on
+    // the way out to it leaves after the statement that is running, and so does that one.
+    void LeaveWhenAbortedInside() {
+        if (endingAtAnyAbort_ != nullptr && endingAtAnyAbort_->abortedInside_)
+            throw Aborted{this};
     }
 
     Outcome Report(const ErrorInfo& failed, int32_t line);
@@ -111,6 +164,10 @@ private:
 
     std::string module_;
     std::string name_;
+    bool abortedInside_ = false;
+    // The innermost procedure running that any Abort inside ends; null outside one, and in an
+    // event of its own. Everything runs on the window's one thread.
+    static inline Procedure* endingAtAnyAbort_ = nullptr;
 };
 
 } // namespace kestrova

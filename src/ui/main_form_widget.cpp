@@ -1,6 +1,7 @@
 #include "ui/main_form_widget.h"
 
 #include "form/check_states.h"
+#include "form/event_boundary.h"
 #include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "support/module_names.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -87,16 +89,18 @@ void MainFormWidget::ConnectEvents() {
         QWidget* control = controls_[static_cast<size_t>(position)];
         if (auto* button = qobject_cast<QPushButton*>(control))
             connect(button, &QPushButton::clicked, this,
-                    [this, position] { form_->Click(position); });
+                    [this, position] { form::AtEventBoundary([&] { form_->Click(position); }); });
         else if (auto* option = qobject_cast<QRadioButton*>(control))
             // A click, the space bar or an arrow key; never a change made by code.
-            connect(option, &QRadioButton::clicked, this,
-                    [this, position] { form_->OptionChosen(position); });
+            connect(option, &QRadioButton::clicked, this, [this, position] {
+                form::AtEventBoundary([&] { form_->OptionChosen(position); });
+            });
         else if (auto* box = qobject_cast<QLineEdit*>(control)) {
             box->installEventFilter(this);
             // Typing, pasting, deleting; never a text set by code.
-            connect(box, &QLineEdit::textEdited, this,
-                    [this, position] { form_->TextEdited(position); });
+            connect(box, &QLineEdit::textEdited, this, [this, position] {
+                form::AtEventBoundary([&] { form_->TextEdited(position); });
+            });
         }
     }
 }
@@ -160,6 +164,18 @@ form::WindowHandle MainFormWidget::Handle() const {
     return static_cast<form::WindowHandle>(winId());
 }
 
+bool MainFormWidget::ConfirmStop(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, form::kMainFormCaption, QString::fromStdString(question),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* stop = box.addButton(tr("Stop"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == stop;
+}
+
 void MainFormWidget::PumpEvents() {
     QCoreApplication::processEvents();
 }
@@ -178,7 +194,7 @@ void MainFormWidget::HandleEventsFor(int32_t milliseconds) {
 }
 
 void MainFormWidget::Later(std::function<void()> action) {
-    QTimer::singleShot(0, this, std::move(action));
+    QTimer::singleShot(0, this, [action = std::move(action)] { form::AtEventBoundary(action); });
 }
 
 std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFilesForm& picker) {
@@ -189,9 +205,11 @@ std::unique_ptr<form::PreviewView> MainFormWidget::NewPreviewView(form::PreviewF
     return std::make_unique<PreviewWidget>(preview);
 }
 
+// A close that fails half-way keeps the window of a run that goes on.
 void MainFormWidget::closeEvent(QCloseEvent* event) {
-    form_->Unload();
-    event->accept();
+    bool closes = !form_->Running();
+    form::AtEventBoundary([&] { closes = form_->CloseRequested(); });
+    event->setAccepted(closes);
 }
 
 bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -206,7 +224,8 @@ bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
     if (characterInput) {
         const auto found = std::find(controls_.begin(), controls_.end(), watched);
         if (found != controls_.end())
-            form_->CharacterInput(static_cast<int>(found - controls_.begin()));
+            form::AtEventBoundary(
+                [&] { form_->CharacterInput(static_cast<int>(found - controls_.begin())); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #include "ui/preview_widget.h"
 
+#include "form/event_boundary.h"
 #include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "ui/design_widgets.h"
@@ -51,13 +52,15 @@ PreviewWidget::PreviewWidget(form::PreviewForm& preview)
         if (auto* button = qobject_cast<QPushButton*>(control)) {
             // No button is a default one: Enter presses none but the one with the focus.
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, at] { preview_.Click(at); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, at] { form::AtEventBoundary([&] { preview_.Click(at); }); });
         } else if (auto* slider = qobject_cast<QSlider*>(control)) {
             slider_ = slider;
             slider_->setRange(0, 0);
             // A drag, a click beside the handle, the wheel; its keys go to the preview.
-            connect(slider_, &QSlider::actionTriggered, this,
-                    [this] { preview_.SliderMoved(slider_->sliderPosition()); });
+            connect(slider_, &QSlider::actionTriggered, this, [this] {
+                form::AtEventBoundary([this] { preview_.SliderMoved(slider_->sliderPosition()); });
+            });
             slider_->installEventFilter(this);
         } else if (design.kind == Design::PictureArea) {
             picture_ = &As<QLabel>(*control);
@@ -121,7 +124,7 @@ void PreviewWidget::Hide() {
 }
 
 void PreviewWidget::RunWhenIdle() {
-    QTimer::singleShot(0, this, [this] { preview_.Idle(); });
+    QTimer::singleShot(0, this, [this] { form::AtEventBoundary([this] { preview_.Idle(); }); });
 }
 
 bool PreviewWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -139,7 +142,7 @@ bool PreviewWidget::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         for (const auto& [qtKey, sliderKey] : kKeys)
             if (key == qtKey) {
-                preview_.SliderKeyPressed(sliderKey);
+                form::AtEventBoundary([&] { preview_.SliderKeyPressed(sliderKey); });
                 return true;
             }
     }
@@ -148,14 +151,14 @@ bool PreviewWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
-        preview_.Dismiss();
+        form::AtEventBoundary([this] { preview_.Dismiss(); });
     else
         QWidget::keyPressEvent(event);
 }
 
 void PreviewWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
-    preview_.Dismiss();
+    form::AtEventBoundary([this] { preview_.Dismiss(); });
 }
 
 } // namespace kestrova::ui

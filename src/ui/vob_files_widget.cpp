@@ -1,5 +1,6 @@
 #include "ui/vob_files_widget.h"
 
+#include "form/event_boundary.h"
 #include "form/focus_order.h"
 #include "form/main_form_design.h"
 
@@ -40,8 +41,9 @@ VobFilesWidget::VobFilesWidget(form::VobFilesForm& picker)
             auto* button = new QPushButton(QString::fromUtf8(design.caption), this);
             // No button is a default one: Enter presses none but the one with the focus.
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this,
-                    [this, position] { picker_.Click(static_cast<int>(position)); });
+            connect(button, &QPushButton::clicked, this, [this, position] {
+                form::AtEventBoundary([&] { picker_.Click(static_cast<int>(position)); });
+            });
             control = button;
         }
         control->setObjectName(design.name);
@@ -84,7 +86,7 @@ void VobFilesWidget::Hide() {
 }
 
 void VobFilesWidget::reject() {
-    picker_.Dismiss();
+    form::AtEventBoundary([this] { picker_.Dismiss(); });
 }
 
 } // namespace kestrova::ui

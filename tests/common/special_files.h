@@ -43,6 +43,27 @@ inline std::vector<std::string> NoRegularFiles(const std::filesystem::path& fold
 #endif
 }
 
+// Ends the test program when the scope lasts longer than its limit, so that a call that waits
+// for ever (an open of a pipe without its other end) fails the test at once rather than at the
+// test run's time limit. Windows' opens never wait for a pipe, so there it only marks the scope.
+class WaitLimit {
+public:
+    explicit WaitLimit(unsigned seconds) {
+#ifdef _WIN32
+        (void)seconds;
+#else
+        ::alarm(seconds);
+#endif
+    }
+    ~WaitLimit() {
+#ifndef _WIN32
+        ::alarm(0);
+#endif
+    }
+    WaitLimit(const WaitLimit&) = delete;
+    WaitLimit& operator=(const WaitLimit&) = delete;
+};
+
 // Makes path a file of that many bytes that takes no room on disk (all of them zero); false
 // when the file system cannot hold it.
 inline bool MakeSparseFile(const std::string& path, uint64_t bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/check_states.h"
+#include "form/event_boundary.h"
 #include "form/main_form_design.h"
 #include "form/fake_preview_view.h"
 #include "form/main_view.h"
@@ -77,19 +78,32 @@ public:
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     form::WindowHandle Handle() const override { return kHandle; }
 
+    // Answers from stopAnswers, Stop for true; a question without an answer fails the test.
+    bool ConfirmStop(const std::string& question) override {
+        questions.push_back(question);
+        if (stopAnswers.empty()) {
+            ADD_FAILURE() << "no answer to: " << question;
+            return false;
+        }
+        const bool stop = stopAnswers.front();
+        stopAnswers.pop_front();
+        return stop;
+    }
+
     // A plain sleep: no event comes to a fake window while it waits.
     void HandleEventsFor(int32_t milliseconds) override {
         paused += milliseconds;
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
-    // Runs the next action of duringPump, as if the user had acted while a tool ran.
+    // Runs the next action of duringPump, as if the user had acted while a tool ran; at the
+    // event boundary, as a toolkit delivers every event.
     void PumpEvents() override {
         ++pumps;
         if (duringPump.empty())
             return;
         std::function<void()> action = std::move(duringPump.front());
         duringPump.pop_front();
-        action();
+        form::AtEventBoundary(action);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {
@@ -116,6 +130,8 @@ public:
     Control& operator[](const char* name) { return At(form::MainFormPosition(name)); }
 
     std::deque<std::function<void()>> duringPump;
+    std::deque<bool> stopAnswers;
+    std::vector<std::string> questions;
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;

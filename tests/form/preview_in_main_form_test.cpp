@@ -117,7 +117,7 @@ TEST_F(PreviewInMainFormTest, ClosesWithTheMainWindowAndStoresNothing) {
     Preview();
     form.OpenPreviewForm()->cmdDetect_Click();
     Preview();
-    form.Unload();
+    EXPECT_TRUE(form.CloseRequested());
     EXPECT_EQ(form.OpenPreviewForm(), nullptr);
     EXPECT_FALSE(view.previews.back()->shown);
 
@@ -129,7 +129,7 @@ TEST_F(PreviewInMainFormTest, ClosesWithTheMainWindowAndStoresNothing) {
     for (const auto& [box, margin] :
          {std::pair{"txtLeft", "0"}, {"txtTop", "72"}, {"txtRight", "0"}, {"txtBottom", "72"}})
         typedView[box].text = margin;
-    typed.Unload();
+    EXPECT_TRUE(typed.CloseRequested());
     EXPECT_EQ(ReadBytes(services.settingsFile), ReadBytes(typedServices.settingsFile));
 }
 

@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "common/native_path.h"
+#include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "tools/standins.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace kestrova::form {
 namespace {
@@ -119,23 +121,101 @@ TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {
     EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
 }
 
-// Closing the window while a tool runs ends the run with that tool: nothing after it runs
-// behind a window that is gone.
-TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
+// Abort answered inside the run, here in the write of the job list, ends the run there: the
+// caption says so, and no tool and no end action follow.
+TEST_F(ToolRunTest, AnAbortInsideTheRunEndsIt) {
+    Tick("cckRunCompression");
     Choose("OptionSuspend");
+    Type("txtVirtualDubFolder", folder / "missing");
+    testing::ScriptedBox box({AutoErrorHandler::Abort});
+    Click("cmdStart");
+
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text, HasSubstr("procedure WriteFile"));
+    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(In(folder / "out/Movie", "CommandLines.txt")));
+    EXPECT_TRUE(services.endActions.empty());
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 stopped");
+}
+
+// An event handled while the tool runs is the user's own business: an Abort answered for it
+// ends that event's handler, and the run goes on to its end.
+TEST_F(ToolRunTest, AnAbortInAnEventDuringTheRunLeavesTheRunGoingOn) {
+    services.fileAnswers.push_back(In(folder / "missing", "saved.ini"));
+    services.settingsFile = folder / "settings.ini";
+    testing::ScriptedBox box({AutoErrorHandler::Abort});
+    view.duringPump.push_back([&] { form.Click(Position("cmdSave")); });
+    Click("cmdStart");
+
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_THAT(box.Shown()[0].text, HasSubstr("procedure cmdSave_Click"));
+    EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("Movie.avi"));
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:00");
+}
+
+// Closing the window while a tool runs asks first. Stop ends the tool now, and the run with
+// it: nothing after it runs behind a window that is gone; the settings are stored and the
+// window closes. Cancel keeps the window and the run, which goes on to its end.
+TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
+    for (const bool stop : {true, false}) {
+        std::filesystem::remove_all(folder.Path() / "out/Movie");
+        std::filesystem::remove(folder / "VirtualDub.jobs");
+        Choose("OptionSuspend");
+        services.endActions.clear();
+        services.toolStops = 0;
+        view.questions.clear();
+        int stores = 0;
+        services.onUnload = [&] { ++stores; };
+        view.stopAnswers = {stop};
+        std::optional<bool> closes;
+        view.duringPump.push_back([&] {
+            EXPECT_TRUE(form.Running());
+            closes = form.CloseRequested();
+        });
+        Click("cmdStart");
+
+        EXPECT_THAT(view.questions,
+                    ElementsAre("A conversion is running (Demultiplexing). Stop it and close?"));
+        EXPECT_EQ(closes, stop);
+        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(stores, stop ? 1 : 0) << "the close stores the settings";
+        EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
+        EXPECT_EQ(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")), !stop);
+        EXPECT_EQ(services.endActions.size(), stop ? 0u : 1u);
+        EXPECT_FALSE(form.Running());
+    }
+    EXPECT_EQ(testing::standins::Calls(java).size(), 2u);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:00") << "the run went on";
+}
+
+// Without a run the window closes at once, with the settings stored; the system's session
+// may end.
+TEST_F(StartTest, ClosingWithoutARunAsksNothing) {
+    int stores = 0;
+    services.onUnload = [&] { ++stores; };
+    EXPECT_EQ(form.SessionEndHeldBy(), std::nullopt);
+    EXPECT_TRUE(form.CloseRequested());
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(stores, 1);
+}
+
+// The system's session ending during a run: it is held up with the run's stage for the user to
+// decide; when it ends anyway the tool is stopped and the settings are stored.
+TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) {
+    std::optional<std::string> heldBy;
     int stores = 0;
     services.onUnload = [&] { ++stores; };
     view.duringPump.push_back([&] {
-        EXPECT_TRUE(form.Running());
-        form.Unload();
+        heldBy = form.SessionEndHeldBy();
+        form.SessionEnds();
     });
     Click("cmdStart");
 
-    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")));
+    EXPECT_EQ(heldBy, "A conversion is running (Demultiplexing).");
+    EXPECT_TRUE(view.questions.empty()) << "the system asks, not the window";
+    EXPECT_EQ(services.toolStops, 1);
+    EXPECT_EQ(stores, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
-    EXPECT_TRUE(services.endActions.empty());
-    EXPECT_EQ(stores, 1) << "the close stored the settings";
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(VobFilesFormTest, ClosesWithTheMainWindowBeforeTheSettingsAreStored) {
     Browse(dvd.Path().string());
     bool pickerOpenAtStore = true;
     services.onUnload = [&] { pickerOpenAtStore = form.OpenVobFilesForm() != nullptr; };
-    form.Unload();
+    EXPECT_TRUE(form.CloseRequested());
     EXPECT_FALSE(pickerOpenAtStore);
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr);
 }

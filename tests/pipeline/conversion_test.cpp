@@ -32,6 +32,7 @@ protected:
     ConversionTest() {
         fs::create_directories(temp.Path() / "out");
         fs::create_directories(temp.Path() / "vd");
+        fs::create_directories(temp.Path() / "px"); // where ProjectX keeps its settings file
         testing::WriteBytes(temp / "config.vcf",
                             "SetClipping(10,10,10,10);\r\nConfig(720,576,0);\r\n");
         JobSettings& job = source.Settings();
@@ -342,15 +343,26 @@ TEST_F(ConversionTest, IgnoreAtTheWorkFolderGoesOnWithTheLongPath) {
               std::string::npos);
 }
 
-TEST_F(ConversionTest, AMissingJobListFolderStillStartsTheCompressor) {
+// A job list that cannot be written is reported by WriteFile. Ignore there goes on with the
+// run, whose compressor still starts; Abort there ends the run, as Abort anywhere in it does:
+// no tool starts, nothing more is written and no end action is taken.
+TEST_F(ConversionTest, AnAbortWritingTheJobListEndsTheRun) {
     Job().VirtualDubFolder = temp / "no-vd";
     Job().RunCompression = 1;
-    ScriptedBox box({Abort}); // WriteFile's own box: its Abort ends only WriteFile
-    Start();
-    EXPECT_EQ(box.Shown().size(), 1u);
-    EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_FALSE(WorkFile("CommandLines.txt").empty());
+    Job().AtEnd = EndAction::Suspend;
+    for (const int32_t answer : {Ignore, Abort}) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        started.clear();
+        endActions.clear();
+        ScriptedBox box({answer, Ignore});
+        Start();
+        ASSERT_GE(box.Shown().size(), 1u) << answer;
+        EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos) << answer;
+        const bool goesOn = answer == Ignore;
+        EXPECT_EQ(started.size(), goesOn ? 1u : 0u) << answer;
+        EXPECT_EQ(fs::exists(In(Work(), "CommandLines.txt")), goesOn) << answer;
+        EXPECT_EQ(endActions.size(), goesOn ? 1u : 0u) << answer;
+    }
 }
 
 TEST_F(ConversionTest, AnEmptyOrMissingConfigurationGivesAJobListWithoutIt) {

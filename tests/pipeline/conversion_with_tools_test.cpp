@@ -319,7 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {Ending::Finished, {}}},
         OutcomeCase{"Abort at the work folder",
                     [](auto& run) { run.source.Settings().OutputFolder = run.temp / "missing"; },
-                    {Ending::Aborted, {}}}));
+                    {Ending::Aborted, {}}},
+        OutcomeCase{
+            "Abort writing the job list, inside WriteFile",
+            [](auto& run) { run.source.Settings().VirtualDubFolder = run.temp / "missing"; },
+            {Ending::Aborted, {}}}));
 
 } // namespace
 } // namespace kestrova

@@ -48,6 +48,7 @@ TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
     std::vector<std::string> names = {std::string(), temp / "missing", temp / "folder", hidden};
     for (const std::string& special : testing::NoRegularFiles(temp.Path()))
         names.push_back(special); // neither waited on nor read without end
+    const testing::WaitLimit limit(20);
     for (const std::string& name : names)
         EXPECT_EQ(ReadFile(name), "") << name;
     EXPECT_TRUE(box.Shown().empty());
@@ -179,6 +180,22 @@ TEST(WriteFile, AFolderCannotBeWrittenOver) {
     ASSERT_EQ(box.Shown().size(), 2u);
     EXPECT_NE(box.Shown()[0].text.find(temp / "folder" + "' ("), std::string::npos);
     EXPECT_TRUE(fs::is_directory(temp.Path() / "folder"));
+}
+
+// A pipe, a socket or a device in place of the file is refused at the open, which never
+// waits for a reader: the write fails as one that cannot be made.
+TEST(WriteFile, SomethingInPlaceOfTheFileIsRefusedAtOnce) {
+    TempFolder temp;
+    const testing::WaitLimit limit(20);
+    for (const std::string& name : testing::NoRegularFiles(temp.Path()))
+        for (const bool append : {false, true}) {
+            ScriptedBox box({Abort});
+            WriteFile(name, std::string("x"), append);
+            ASSERT_EQ(box.Shown().size(), 1u) << name;
+            EXPECT_NE(box.Shown()[0].text.find("'Path/File access error: " + name + "' (75)"),
+                      std::string::npos)
+                << box.Shown()[0].text;
+        }
 }
 
 TEST(WriteFile, AReadOnlyFileIsLeftAsItWas) {

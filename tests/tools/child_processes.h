@@ -23,6 +23,14 @@ bool NoChildProcesses();
 // still open, has the id pid.
 bool ProcessGone(ProcessId pid);
 
+// The highest process id the system hands out.
+ProcessId LastProcessId();
+
+// An id within the system's range that no process has now, near the top of the range, which
+// the system reaches last: far above the small ids that Wine hands out again and again, and
+// above those of the tests that run beside this one.
+ProcessId GoneProcessId();
+
 // How long after a process has ended and been released its id may still be taken: none on
 // POSIX, where releasing is reaping; on Windows the system may keep it a moment (Wine does
 // for about half a second).

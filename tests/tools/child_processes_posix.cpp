@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <limits>
 #include <sys/types.h>
 #include <sys/wait.h>
 
@@ -14,6 +16,18 @@ bool NoChildProcesses() {
 
 bool ProcessGone(ProcessId pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+ProcessId LastProcessId() {
+    ProcessId limit = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> limit;
+    return limit > 1 ? limit - 1 : std::numeric_limits<pid_t>::max();
+}
+
+ProcessId GoneProcessId() {
+    for (ProcessId pid = LastProcessId();; --pid)
+        if (ProcessGone(pid))
+            return pid;
 }
 
 const std::chrono::milliseconds kReleasedIdLinger{0};

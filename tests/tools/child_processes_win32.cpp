@@ -31,6 +31,17 @@ bool ProcessGone(ProcessId pid) {
     return false;
 }
 
+ProcessId LastProcessId() {
+    return MAXDWORD;
+}
+
+// Windows' ids fill a DWORD, which a system never uses up; Wine's stay small.
+ProcessId GoneProcessId() {
+    for (ProcessId pid = 2'000'000'000;; --pid)
+        if (ProcessGone(pid))
+            return pid;
+}
+
 const std::chrono::milliseconds kReleasedIdLinger{2000};
 
 } // namespace kestrova::testing

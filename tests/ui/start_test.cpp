@@ -1,5 +1,6 @@
 #include "ui/background.h"
 
+#include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "tools/standins.h"
 #include "window_driver.h"
@@ -7,11 +8,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kestrova::ui {
 namespace {
@@ -55,18 +62,80 @@ TEST_F(ToolRunTest, WhileAToolRunsTheWindowTakesTyping) {
     EXPECT_THAT(ReadBytes(folder / "VirtualDub.jobs"), HasSubstr("Late.avi"));
 }
 
-// The window's close box during a run ends the run with its tool and stores the settings.
-TEST_F(ToolRunTest, ClosingTheWindowDuringARunEndsTheRunWithItsTool) {
-    Find<QRadioButton>("OptionSuspend").setChecked(true);
-    int stores = 0;
-    services.onUnload = [&] { ++stores; };
-    QTimer::singleShot(0, [&] { window.close(); });
-    Click("cmdStart");
+// Answers the question box that comes up next with the button of that text, and tells what
+// it asked.
+class QuestionAnswer {
+public:
+    explicit QuestionAnswer(QString answer) : button_(std::move(answer)) {
+        QTimer::singleShot(0, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                ADD_FAILURE() << "no question is up";
+                return;
+            }
+            question = box->text().toStdString();
+            // Without the mnemonic marks some desktops give the standard buttons.
+            const auto text = [](const QAbstractButton* button) {
+                return button->text().remove('&').toStdString();
+            };
+            for (QAbstractButton* button : box->buttons())
+                buttons.push_back(text(button));
+            defaultButton = box->defaultButton() != nullptr ? text(box->defaultButton()) : "";
+            for (QAbstractButton* button : box->buttons())
+                if (text(button) == button_.toStdString())
+                    button->click();
+        });
+    }
 
-    EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
-    EXPECT_TRUE(services.endActions.empty());
-    EXPECT_EQ(stores, 1);
+    std::string question;
+    std::vector<std::string> buttons;
+    std::string defaultButton;
+
+private:
+    QString button_;
+};
+
+// The window's close box during a run asks first. Stop stops the tool and the run, stores the
+// settings and lets the window close; Cancel keeps the window and the run, which goes on.
+TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
+    for (const bool stop : {true, false}) {
+        std::filesystem::remove(folder / "VirtualDub.jobs");
+        window.show();
+        services.toolStops = 0;
+        int stores = 0;
+        services.onUnload = [&] { ++stores; };
+        std::unique_ptr<QuestionAnswer> answer;
+        QTimer::singleShot(0, [&] {
+            answer = std::make_unique<QuestionAnswer>(stop ? "Stop" : "Cancel");
+            window.close();
+        });
+        Click("cmdStart");
+
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->question, "A conversion is running (Demultiplexing). Stop it and close?");
+        EXPECT_THAT(answer->buttons, ::testing::UnorderedElementsAre("Stop", "Cancel"));
+        EXPECT_EQ(answer->defaultButton, "Cancel");
+        EXPECT_EQ(window.isVisible(), !stop);
+        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(stores, stop ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
+    }
+}
+
+// A failure that no procedure settles, raised by a button's handler, ends at the event
+// boundary inside the handler's own slot: Qt's signal goes on to the slots after it.
+TEST_F(ToolRunTest, AFailureInAButtonsHandlerEndsInsideItsSlot) {
+    SetText("txtOutputFolder", folder / "missing");
+    testing::ScriptedBox box({testing::ScriptedBox::kFailInBox});
+    int laterSlots = 0;
+    QObject::connect(window.findChild<QPushButton*>("cmdStart"), &QPushButton::clicked,
+                     [&] { ++laterSlots; });
+    ::testing::internal::CaptureStderr();
+    Click("cmdStart");
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                HasSubstr("Kestrova: unhandled failure: Kestrova caused error 'Subscript out of "
+                          "range' (9)"));
+    EXPECT_EQ(laterSlots, 1);
 }
 
 } // namespace

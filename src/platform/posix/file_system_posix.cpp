@@ -83,8 +83,36 @@ bool MemoryHolds(uint64_t bytes) {
     return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+OpenedFile OpenFile(const std::string& path, const char* mode) {
+    const std::string_view how = mode;
+    const int flags = O_CLOEXEC | O_NONBLOCK |
+                      (how.starts_with('r') ? O_RDONLY : O_WRONLY | O_CREAT) |
+                      (how.starts_with('a') ? O_APPEND : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        // A pipe without a reader, a socket and a device without its hardware answer a write
+        // open that may not wait with ENXIO, a folder with EISDIR; no regular file does.
+        const int error = errno;
+        return {nullptr, error == ENXIO || error == EISDIR, error};
+    }
+    const auto refused = [fd](bool noRegularFile) {
+        const int error = noRegularFile ? 0 : errno;
+        ::close(fd);
+        return OpenedFile{nullptr, noRegularFile, error};
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return refused(false);
+    if (!S_ISREG(info.st_mode))
+        return refused(true);
+    // Waiting is harmless on a regular file, and stdio expects a descriptor that waits.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (how.starts_with('w') && ::ftruncate(fd, 0) != 0))
+        return refused(false);
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+        return refused(false);
+    return {file, false, 0};
 }
 
 size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned char> into) {
@@ -154,11 +182,12 @@ std::string UserSettingsFolder() {
         configuration != nullptr && configuration[0] == '/') {
         base = configuration;
     } else {
+        // A relative HOME would put the settings wherever the program was started.
         const char* home = std::getenv("HOME");
-        const passwd* user = home != nullptr && home[0] != '\0' ? nullptr : ::getpwuid(::getuid());
+        const passwd* user = home != nullptr && home[0] == '/' ? nullptr : ::getpwuid(::getuid());
         if (user != nullptr)
             home = user->pw_dir;
-        if (home == nullptr || home[0] == '\0')
+        if (home == nullptr || home[0] != '/')
             return {};
         base = std::string(home) + "/.config";
     }

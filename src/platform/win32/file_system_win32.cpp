@@ -5,8 +5,10 @@
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <io.h>
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -88,8 +90,24 @@ bool MemoryHolds(uint64_t bytes) {
     return bytes < status.ullTotalPhys;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+// Windows' opens do not wait for a pipe's other end; a device or a pipe is told by the type
+// of the handle that the open gave, or, where the open failed, by the attributes: something
+// is there, but no file system's file (a folder, or a device that cannot be opened so, as
+// the console of a program without one).
+OpenedFile OpenFile(const std::string& path, const char* mode) {
+    std::FILE* file = ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+    if (file == nullptr) {
+        const int error = errno;
+        const bool noFile = AttributesOf(path) != INVALID_FILE_ATTRIBUTES &&
+                            FileAttributesOf(path) == INVALID_FILE_ATTRIBUTES;
+        return {nullptr, noFile, noFile ? 0 : error};
+    }
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        return {nullptr, true, 0};
+    }
+    return {file, false, 0};
 }
 
 // ReadFile takes a 32-bit count.

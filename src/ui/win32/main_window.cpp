@@ -1,9 +1,11 @@
 #include "ui/win32/main_window.h"
 
 #include "form/check_states.h"
+#include "form/event_boundary.h"
 #include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
+#include "support/error_info.h"
 #include "ui/win32/control_creation.h"
 #include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
@@ -15,6 +17,8 @@
 #include "ui/win32/window_text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -32,6 +36,8 @@ using platform::win32::Wide;
 constexpr wchar_t kClassName[] = L"KestrovaMainForm";
 constexpr UINT kRunLater = WM_APP + 1;
 constexpr UINT_PTR kBoxSubclass = 1;
+// The answer of the question's Stop button, apart from the common buttons' IDOK to IDCLOSE.
+constexpr int kStopAnswer = 100;
 
 constexpr COLORREF kAttention =
     RGB(form::kAttentionColour.red, form::kAttentionColour.green, form::kAttentionColour.blue);
@@ -268,6 +274,29 @@ form::WindowHandle MainWindow::Handle() const {
     return reinterpret_cast<form::WindowHandle>(window_);
 }
 
+// A task dialog, which unlike the message box can name its own buttons: Stop, then Cancel.
+bool MainWindow::ConfirmStop(const std::string& question) {
+    const std::wstring title = Wide(form::kMainFormCaption);
+    const std::wstring text = Wide(question);
+    const TASKDIALOG_BUTTON buttons[] = {{kStopAnswer, L"Stop"}};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = window_;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(std::size(buttons));
+    config.pButtons = buttons;
+    config.nDefaultButton = IDCANCEL;
+    int pressed = IDCANCEL;
+    const HRESULT shown = ::TaskDialogIndirect(&config, &pressed, nullptr, nullptr);
+    if (FAILED(shown))
+        throw Failure(static_cast<int32_t>(shown), "The question could not be shown");
+    return pressed == kStopAnswer;
+}
+
 void MainWindow::PumpEvents() {
     HandleWaitingMessages();
 }
@@ -329,10 +358,32 @@ void MainWindow::EraseBackground(HDC dc) const {
             ::FillRect(dc, &places_[at], attentionBrush_);
 }
 
-// The form stores the settings and closes the picker; then the window goes. A run in progress
-// ends with its tool, after which the message loop finds the window gone.
+// The form asks during a run, stores the settings and closes the picker; then the window
+// goes. A run that was stopped ends with its tool, after which the message loop finds the
+// window gone. A close that fails half-way keeps the window of a run that goes on.
 void MainWindow::Close() {
-    form_->Unload();
+    bool closes = !form_->Running();
+    form::AtEventBoundary([&] { closes = form_->CloseRequested(); });
+    if (closes)
+        ::DestroyWindow(window_);
+}
+
+// Windows asks before the session ends: during a run it is told why the window holds it up,
+// and asks the user, who may end it anyway.
+LRESULT MainWindow::SessionMayEnd() {
+    const std::optional<std::string> reason = form_->SessionEndHeldBy();
+    if (!reason) {
+        ::ShutdownBlockReasonDestroy(window_);
+        return TRUE;
+    }
+    ::ShutdownBlockReasonCreate(window_, Wide(*reason).c_str());
+    return FALSE;
+}
+
+// Windows ends the session once this returns: the run and its tool end, the settings are
+// stored as at a close.
+void MainWindow::SessionEnds() {
+    form::AtEventBoundary([&] { form_->SessionEnds(); });
     ::DestroyWindow(window_);
 }
 
@@ -368,10 +419,11 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         Close();
         return 0;
-    // Windows ends the session once this returns: the settings are stored as at a close.
+    case WM_QUERYENDSESSION:
+        return SessionMayEnd();
     case WM_ENDSESSION:
         if (wParam != FALSE)
-            Close();
+            SessionEnds();
         return 0;
     case WM_NCDESTROY:
         window_ = nullptr;

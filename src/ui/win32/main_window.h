@@ -38,6 +38,7 @@ public:
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
     form::WindowHandle Handle() const override;
+    bool ConfirmStop(const std::string& question) override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;
     void Later(std::function<void()> action) override;
@@ -57,6 +58,8 @@ private:
     LRESULT ControlColour(HWND control, HDC dc, UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc) const;
     void Close();
+    LRESULT SessionMayEnd();
+    void SessionEnds();
     LRESULT AnswerInBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR window);
