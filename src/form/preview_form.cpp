@@ -5,6 +5,7 @@
 #include "form/preview_texts.h"
 #include "pipeline/job_preparation.h"
 #include "pipeline/title_video_format.h"
+#include "support/joined_text.h"
 #include "support/number_text.h"
 #include "video/intra_picture.h"
 
@@ -122,10 +123,10 @@ void PreviewForm::cmdAspect_Click() {
     const AspectPair pair = AspectFromStream(*picture_);
     typeInto_("txtARInput", PlainNumberText(static_cast<double>(pair.ARInput)));
     typeInto_("txtAROutput", PlainNumberText(static_cast<double>(pair.AROutput)));
-    SetStatus("Aspect " + std::to_string(pair.ARInput) + " / " + std::to_string(pair.AROutput) +
-              " from the stream's " + AspectText(picture_->displayAspect) + " at " +
-              std::to_string(picture_->width) + " \u00D7 " + std::to_string(picture_->height) +
-              ": square pixels after the resize.");
+    SetStatus(Joined({"Aspect ", Digits(pair.ARInput), " / ", Digits(pair.AROutput),
+                      " from the stream's ", AspectText(picture_->displayAspect), " at ",
+                      Digits(picture_->width), " \u00D7 ", Digits(picture_->height),
+                      ": square pixels after the resize."}));
     Redraw();
 }
 
@@ -159,16 +160,16 @@ void PreviewForm::Idle() {
             detection_.reset();
             if (proposal.margins) {
                 const video::Margins& margins = *proposal.margins;
-                typeInto_("txtLeft", std::to_string(margins[video::Left]));
-                typeInto_("txtTop", std::to_string(margins[video::Top]));
-                typeInto_("txtRight", std::to_string(margins[video::Right]));
-                typeInto_("txtBottom", std::to_string(margins[video::Bottom]));
+                typeInto_("txtLeft", Digits(margins[video::Left]));
+                typeInto_("txtTop", Digits(margins[video::Top]));
+                typeInto_("txtRight", Digits(margins[video::Right]));
+                typeInto_("txtBottom", Digits(margins[video::Bottom]));
             }
             SetStatus(DetectionText(proposal));
             Redraw();
         } else {
-            SetStatus("Detecting borders: " + std::to_string(proposal.samples) +
-                      " samples read ...");
+            SetStatus(
+                Joined({"Detecting borders: ", Digits(proposal.samples), " samples read ..."}));
         }
     }
     if (titleToOpen_ || positionToShow_ || detection_)
@@ -197,7 +198,7 @@ void PreviewForm::OpenTitle() {
     paths_ = TitleVobPaths(folder, files);
     auto title = std::make_unique<video::TitleFiles>(paths_);
     if (paths_.empty() || title->Size() == 0) {
-        SetStatus("No VOB files of a title in " + now.VOBFolder + ".");
+        SetStatus(Joined({"No VOB files of a title in ", now.VOBFolder, "."}));
         return;
     }
     auto first = video::DecodeIntraPicture(*title, 0);
@@ -214,9 +215,9 @@ void PreviewForm::OpenTitle() {
     sliderPosition_ = 0;
     view_->SetSliderPosition(0);
     SetButtons(true);
-    SetStatus(
-        std::to_string(paths_.size()) + (paths_.size() == 1 ? " VOB file, " : " VOB files, ") +
-        PlainNumberText(std::round(static_cast<double>(title_->Size()) / 1e7) / 100) + " GB.");
+    SetStatus(Joined({Digits(static_cast<int64_t>(paths_.size())),
+                      paths_.size() == 1 ? " VOB file, " : " VOB files, ",
+                      Digits(static_cast<int64_t>((title_->Size() + 500000) / 1000000)), " MB."}));
     Display(std::move(*first));
 }
 

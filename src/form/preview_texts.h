@@ -12,6 +12,9 @@
 // The lines of text the preview window shows.
 namespace kestrova::form {
 
+// An integer's digits, written by the rule every number the program writes follows.
+[[nodiscard]] std::string Digits(int64_t value);
+
 // A shape as the trade writes it: "4:3", "16:9", "5:4", or "2.21:1" where the terms are large.
 [[nodiscard]] std::string AspectText(video::Ratio aspect);
 // "25 fps", "29.97 fps", "23.976 fps".

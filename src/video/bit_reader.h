@@ -14,31 +14,14 @@ public:
     explicit BitReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     // The next 32 bits without taking them.
-    [[nodiscard]] uint32_t Peek32() const {
-        const size_t at = static_cast<size_t>(position_ >> 3);
-        uint64_t window = 0;
-        if (at + 8 <= bytes_.size()) {
-            for (size_t i = 0; i < 8; ++i)
-                window = window << 8 | bytes_[at + i];
-        } else {
-            for (size_t i = 0; i < 8; ++i)
-                window = window << 8 | (at + i < bytes_.size() ? bytes_[at + i] : 0u);
-        }
-        return static_cast<uint32_t>(window << (position_ & 7) >> 32);
-    }
+    [[nodiscard]] uint32_t Peek32() const;
     // The next count bits (1 to 32) without taking them.
     [[nodiscard]] uint32_t Peek(int count) const {
         return static_cast<uint32_t>(uint64_t{Peek32()} >> (32 - count));
     }
     void Skip(int count) { position_ += static_cast<uint64_t>(count); }
     // Takes the next count bits (0 to 32).
-    uint32_t Read(int count) {
-        if (count == 0)
-            return 0;
-        const uint32_t value = Peek(count);
-        Skip(count);
-        return value;
-    }
+    uint32_t Read(int count);
     bool ReadFlag() { return Read(1) != 0; }
 
     // True once more bits were taken than the bytes hold.
