@@ -107,7 +107,7 @@ int32_t PreviewWidget::PictureHeight() const {
 
 void PreviewWidget::ShowImage(const form::PreviewImage& image) {
     const QImage frame(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                       image.height, image.width * 4, QImage::Format_RGB32);
+                       image.height, static_cast<qsizetype>(image.width) * 4, QImage::Format_RGB32);
     QPixmap pixmap = QPixmap::fromImage(frame.copy());
     pixmap.setDevicePixelRatio(picture_->devicePixelRatioF());
     picture_->setPixmap(pixmap);
@@ -140,9 +140,9 @@ bool PreviewWidget::eventFilter(QObject* watched, QEvent* event) {
             {Qt::Key_End, form::SliderKey::Last},
         };
         const int key = static_cast<QKeyEvent*>(event)->key();
-        for (const auto& [qtKey, sliderKey] : kKeys)
-            if (key == qtKey) {
-                form::AtEventBoundary([&] { preview_.SliderKeyPressed(sliderKey); });
+        for (const auto& entry : kKeys)
+            if (key == entry.first) {
+                form::AtEventBoundary([&] { preview_.SliderKeyPressed(entry.second); });
                 return true;
             }
     }
