@@ -59,7 +59,9 @@ void PreviewForm::MainValuesChanged() {
         Ask();
         return;
     }
-    Redraw();
+    // Drawn in a turn of its own, once for all the boxes that one handler changes.
+    redrawToDo_ = true;
+    Ask();
 }
 
 void PreviewForm::Click(int control) {
@@ -127,7 +129,6 @@ void PreviewForm::cmdAspect_Click() {
                       " from the stream's ", AspectText(picture_->displayAspect), " at ",
                       Digits(picture_->width), " \u00D7 ", Digits(picture_->height),
                       ": square pixels after the resize."}));
-    Redraw();
 }
 
 void PreviewForm::Ask() {
@@ -141,10 +142,14 @@ void PreviewForm::Idle() {
     asked_ = false;
     if (!open_)
         return;
-    // One piece of work at a time, the title first, then the picture asked for last, then
-    // the next sample of a detection; whatever is left asks for the next turn.
+    // One piece of work at a time, the title first, then the drawing of new boxes, then the
+    // picture asked for last, then the next sample of a detection; whatever is left asks for
+    // the next turn.
     if (titleToOpen_) {
         OpenTitle();
+    } else if (redrawToDo_) {
+        redrawToDo_ = false;
+        Redraw();
     } else if (positionToShow_) {
         const uint64_t from = title_->Size() * static_cast<uint64_t>(*positionToShow_) /
                               static_cast<uint64_t>(sliderLast_ + 1);
@@ -166,13 +171,12 @@ void PreviewForm::Idle() {
                 typeInto_("txtBottom", Digits(margins[video::Bottom]));
             }
             SetStatus(DetectionText(proposal));
-            Redraw();
         } else {
             SetStatus(
                 Joined({"Detecting borders: ", Digits(proposal.samples), " samples read ..."}));
         }
     }
-    if (titleToOpen_ || positionToShow_ || detection_)
+    if (titleToOpen_ || redrawToDo_ || positionToShow_ || detection_)
         Ask();
 }
 

@@ -83,6 +83,7 @@ private:
     // The title: which main-window values it was read for, and what was read.
     std::optional<std::pair<std::string, std::string>> titleFor_; // folder and selection
     bool titleToOpen_ = false;
+    bool redrawToDo_ = false;
     std::vector<std::string> paths_;
     std::unique_ptr<video::TitleFiles> title_;
     VideoFormat runFormat_ = kPalFormat;

@@ -70,6 +70,14 @@ PreviewWidget::PreviewWidget(form::PreviewForm& preview)
             label->setWordWrap(true);
         }
     }
+    // A timer of no interval comes once the events waiting for the windows are handled, input
+    // among them: a function posted to the queue would come before the input that follows it.
+    idle_ = new QTimer(this);
+    idle_->setSingleShot(true);
+    idle_->setInterval(0);
+    connect(idle_, &QTimer::timeout, this,
+            [this] { form::AtEventBoundary([this] { preview_.Idle(); }); });
+
     const std::vector<int> focusOrder = form::FocusOrder(designs);
     for (size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(controls_[static_cast<size_t>(focusOrder[i - 1])],
@@ -124,7 +132,7 @@ void PreviewWidget::Hide() {
 }
 
 void PreviewWidget::RunWhenIdle() {
-    QTimer::singleShot(0, this, [this] { form::AtEventBoundary([this] { preview_.Idle(); }); });
+    idle_->start();
 }
 
 bool PreviewWidget::eventFilter(QObject* watched, QEvent* event) {

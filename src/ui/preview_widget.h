@@ -9,6 +9,7 @@
 
 class QLabel;
 class QSlider;
+class QTimer;
 
 namespace kestrova::ui {
 
@@ -41,6 +42,7 @@ private:
     std::vector<QWidget*> controls_; // in the design's order
     QLabel* picture_ = nullptr;
     QSlider* slider_ = nullptr;
+    QTimer* idle_ = nullptr;
 };
 
 } // namespace kestrova::ui

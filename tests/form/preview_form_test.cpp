@@ -36,9 +36,11 @@ public:
     PreviewForm& Open() {
         preview = std::make_unique<PreviewForm>(
             *this,
+            // As the main window does: the box's new text goes back to the preview.
             [this](const char* box, const std::string& text) {
                 typed.emplace_back(box, text);
                 Type(box, text);
+                preview->MainValuesChanged();
             },
             [this](PreviewForm&) {
                 auto fake = std::make_unique<FakePreviewView>();
@@ -206,6 +208,7 @@ TEST_F(PreviewFormTest, AspectFromTheStreamWritesThePair) {
     const std::vector<std::pair<std::string, std::string>> expected{{"txtARInput", "64"},
                                                                     {"txtAROutput", "45"}};
     EXPECT_EQ(typed, expected);
+    RunIdle();
     EXPECT_EQ(view->Text("lblOutput"),
               "720 × 576, 16:9, 25 fps → 720 × 404 after crop and resize (aspect error +0.2 %)");
 }

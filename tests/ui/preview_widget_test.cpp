@@ -37,8 +37,8 @@ protected:
         SetText("txtAROutput", "1");
         KeysTo(window, Qt::Key_P, Qt::AltModifier);
         // A button's access key clicks it a moment later, as its press shows.
-        QTest::qWaitFor(
-            [this] { return mainForm.OpenPreviewForm() && mainForm.OpenPreviewForm()->Shown(); });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return mainForm.OpenPreviewForm() && mainForm.OpenPreviewForm()->Shown(); }));
     }
 
     // A key to a window that is the active one, as the user's keys are.
