@@ -126,6 +126,10 @@ int Measure(int argc, char** argv) {
     const std::string java = standins::Install(standins::kJava, temp.Path(), "java");
     standins::Control(java, "behaviour=hang\n");
     std::filesystem::create_directory(temp.Path() / "out");
+    // Everything the demultiplexing stage needs, so that Start's check lets the run begin.
+    std::filesystem::create_directory(temp.Path() / "dvd");
+    testing::WriteBytes(temp / "dvd/VTS_01_1.VOB", "");
+    testing::WriteBytes(temp / "ProjectX.jar", "");
 
     ui::MainFormWidget window(form::MainFormServices{
         [](FormWindow&) {}, [](FormWindow&) {},
@@ -138,7 +142,11 @@ int Measure(int argc, char** argv) {
     set("txtOutputFolder", temp / "out");
     set("txtTitle", "Movie");
     set("txtJavaPath", java);
+    set("txtProjectXPath", temp / "ProjectX.jar");
+    set("txtVOBFolder", temp / "dvd");
+    window.Form().SetVobSelection("VTS_01_1.VOB");
     set("txtVirtualDubFolder", temp.Path().string());
+    set("txtARInput", "1");
     window.SetCheckState(form::MainFormPosition("cckRunDemultiplexing"), 1);
     window.show();
     QLineEdit* title = window.findChild<QLineEdit*>("txtTitle");

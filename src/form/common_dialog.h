@@ -16,13 +16,15 @@ public:
     CommonDialog1(FileChooser chooser, std::function<WindowHandle()> owner)
         : chooser_(std::move(chooser)), owner_(std::move(owner)) {}
 
-    void ShowOpen() override { Show(FileRequest::Open); }
-    void ShowSave() override { Show(FileRequest::Save); }
+    bool ShowOpen() override { return Show(FileRequest::Open); }
+    bool ShowSave() override { return Show(FileRequest::Save); }
 
 private:
-    void Show(FileRequest::Kind kind) {
-        if (std::optional<std::string> chosen = chooser_({kind, Filter, FileName, owner_()}))
-            FileName = *chosen;
+    bool Show(FileRequest::Kind kind) {
+        std::optional<std::string> chosen = chooser_({kind, Filter, FileName, owner_()});
+        if (chosen)
+            FileName = std::move(*chosen);
+        return chosen.has_value();
     }
 
     FileChooser chooser_;

@@ -1,5 +1,6 @@
 #include "form/main_form.h"
 
+#include "form/job_fields.h"
 #include "form/main_form_design.h"
 #include "form/option_group.h"
 #include "services/exec_cmd.h"
@@ -233,25 +234,9 @@ bool MainForm::OptionOn(const char* name) const {
 
 JobSettings MainForm::Current() const {
     JobSettings job;
-    job.Title = BoxText("txtTitle");
-    job.VOBFolder = BoxText("txtVOBFolder");
+    for (const JobTextField& field : JobTextFields())
+        job.*field.value = BoxText(field.control);
     job.VOBSelection = vobSelection_;
-    job.OutputFolder = BoxText("txtOutputFolder");
-    job.JavaPath = BoxText("txtJavaPath");
-    job.ProjectXPath = BoxText("txtProjectXPath");
-    job.DGIndexPath = BoxText("txtDGIndexPath");
-    job.DGDecodePath = BoxText("txtDGDecodePath");
-    job.MpaSourcePath = BoxText("txtmpasourcePath");
-    job.VirtualDubFolder = BoxText("txtVirtualDubFolder");
-    job.VirtualDubConfiguration = BoxText("txtVirtualDubConfiguration");
-    job.StartOffset = BoxText("txtStartOffset");
-    job.StopOffset = BoxText("txtStopOffset");
-    job.CropLeft = BoxText("txtLeft");
-    job.CropTop = BoxText("txtTop");
-    job.CropRight = BoxText("txtRight");
-    job.CropBottom = BoxText("txtBottom");
-    job.ARInput = BoxText("txtARInput");
-    job.AROutput = BoxText("txtAROutput");
 
     // The last audio option that is on gives the type; a settings file may leave none on.
     const std::pair<const char*, AudioType> audio[] = {

@@ -1,10 +1,14 @@
 #include "form/main_form.h"
 
+#include "form/check_report.h"
+#include "form/job_check.h"
 #include "form/main_form_design.h"
 #include "platform/file_system.h"
 #include "settings/settings_commands.h"
 #include "support/module_names.h"
 #include "support/procedure.h"
+
+#include <optional>
 
 namespace kestrova::form {
 
@@ -16,8 +20,21 @@ void MainForm::Form_Unload() {
     services_.Form_Unload(*this);
 }
 
+// The job is checked first; a run that the check stops shows its box and starts nothing. A
+// Start during a run does nothing, as the run itself would, without a box over the run.
 void MainForm::cmdStart_Click() {
-    conversion_.Run();
+    if (conversion_.Running())
+        return;
+    bool starts = false;
+    Procedure proc(kMainFormModule, "cmdStart_Click");
+    proc.Run([&] {
+        proc([&] {
+            const std::optional<CheckReport> report = ReportOf(CheckJob(Current()));
+            starts = !report || StartsAfter(*report, view_.ShowCheckReport(*report));
+        });
+    });
+    if (starts)
+        conversion_.Run();
 }
 
 void MainForm::cmdLoad_Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/check_report.h"
 #include "form/choosers.h"
 #include "support/check_value.h"
 
@@ -50,6 +51,10 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     // The window as the toolkit knows it, for the dialogs that the form makes it the owner of.
     virtual WindowHandle Handle() const = 0;
+
+    // Shows the check's box over the main window, which takes no input meanwhile, and waits
+    // for its answer: true for Yes in a box that asks, false for every other answer.
+    virtual bool ShowCheckReport(const CheckReport& report) = 0;
 
     // Shows question in a box of the main window with the buttons Stop and Cancel, Cancel
     // the default and the answer to Escape and to the box's close button; true when the user

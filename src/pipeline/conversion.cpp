@@ -212,10 +212,11 @@ void Conversion::Steps(RunReport& report) {
         proc([&] { WriteFile(inWorkFolder + "CommandLines.txt", commandList, false); });
         report.Reached(services_);
 
+        // A simulated run only writes what a run would; it never puts the machine to sleep.
         proc([&] {
-            const EndAction atEnd = job().AtEnd;
-            if (atEnd != EndAction::Nothing)
-                services_.EndAction(atEnd);
+            const JobSettings now = job();
+            if (now.Simulate == 0 && now.AtEnd != EndAction::Nothing)
+                services_.EndAction(now.AtEnd);
         });
     });
 }

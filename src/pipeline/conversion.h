@@ -29,7 +29,8 @@ struct ConversionServices {
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
 // tools under their switches, writes the script, the job list and CommandLines.txt, and
-// carries out the end action. Each step reads the values it needs from the source afresh.
+// carries out the end action unless the run was simulated. Each step reads the values it needs
+// from the source afresh.
 class Conversion {
 public:
     Conversion(const JobSource& source, ConversionServices services);

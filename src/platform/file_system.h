@@ -29,6 +29,9 @@ bool IsNormalFile(const std::string& path);
 // files count: a folder, a pipe, a device or a socket is no file.
 bool FileExists(const std::string& path);
 
+// True when a folder exists at path, hidden or not; false for the empty name.
+[[nodiscard]] bool FolderExists(const std::string& path);
+
 // When the normal file (see IsNormalFile) at path was last written, as its file system keeps
 // it; nothing when there is no such file.
 [[nodiscard]] std::optional<std::chrono::system_clock::time_point>
@@ -64,9 +67,10 @@ struct OpenedFile {
 
 // Files and command lines hold 8-bit text in the system's code page; inside Kestrova texts
 // are UTF-8. These convert at that boundary (on POSIX, where the system's text is UTF-8,
-// bytes pass unchanged).
+// bytes pass unchanged). A text with a character that the code page cannot carry exactly
+// has no system text: nothing, never a look-alike in its place.
 std::string FromSystemText(std::string_view bytes);
-std::string ToSystemText(std::string_view text);
+[[nodiscard]] std::optional<std::string> ToSystemText(std::string_view text);
 
 // Creates the folder at path (its last level only). Raises a Failure when that cannot be done.
 void CreateFolder(const std::string& path);

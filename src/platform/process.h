@@ -35,7 +35,8 @@ public:
 
     // False when nothing could be started (no such program, not executable, empty line; a
     // Windows program on POSIX without Wine or the launcher, after one line on standard error
-    // that says so).
+    // that says so). Raises a Failure for a line that the system's code page cannot carry
+    // exactly (Windows), which the program would read with a look-alike in its place.
     [[nodiscard]] bool Start(const std::string& cmdline);
     bool Started() const { return handles_ != nullptr; }
 
@@ -53,6 +54,14 @@ private:
     struct Handles;
     std::unique_ptr<Handles> handles_;
 };
+
+// True when a command line that begins with this program would find its file: the file
+// itself, or for a name without a folder, the first of that name in the folders searched for
+// it (on POSIX those of PATH, on Windows those of the system's search). On POSIX only a file
+// that Start takes counts (executable, or a Windows program), and a program named by its
+// Windows name ("C:\...") counts as found, since only Wine, which runs it, can tell; Windows
+// finds a file of any content, and refuses one that is no program only when it is started.
+[[nodiscard]] bool ProgramFound(const std::string& program);
 
 // Blocks the calling thread for at least that many milliseconds.
 void Pause(int32_t milliseconds);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 namespace {
@@ -44,7 +45,10 @@ public:
 
     void PrintLine(const std::string& value) {
         std::FILE* file = Checked();
-        const std::string text = platform::ToSystemText(value);
+        const std::optional<std::string> converted = platform::ToSystemText(value);
+        if (!converted)
+            throw failures::NotInCodePage(name_);
+        const std::string& text = *converted;
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
             std::fwrite("\r\n", 1, 2, file) != 2)
             throw failures::FromErrno(errno, name_);

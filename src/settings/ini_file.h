@@ -8,7 +8,8 @@
 // takes new files; otherwise it is Kestrova.ini in the user's settings folder
 // (platform::UserSettingsFolder), which the first store makes. Names and values are held in the
 // file's own encoding (ini_encoding.h), a new file's being the system's 8-bit text; only the
-// lines they stand on are touched.
+// lines they stand on are touched, unless a value that the 8-bit text cannot hold exactly
+// turns the whole file into UTF-16.
 namespace kestrova::IniFile {
 
 // Reads key of section into value. When no file exists under fileName (the empty name

@@ -28,9 +28,11 @@ void cmdLoad_Click(FormWindow& window, FileDialog& dialog) {
     Procedure proc(kMainFormModule, "cmdLoad_Click");
     proc.Run([&] {
         proc([&] { dialog.Filter = kFilter; });
-        // The name is kept from the dialog's last use, so a cancel loads that file again.
-        proc([&] { dialog.ShowOpen(); });
-        if (proc.If([&] { return platform::FileExists(dialog.FileName); }))
+        // The dialog proposes the name of its last use; a cancel keeps that name but loads
+        // nothing, so that the user's edits since are never overwritten.
+        bool chosen = false;
+        proc([&] { chosen = dialog.ShowOpen(); });
+        if (proc.If([&] { return chosen && platform::FileExists(dialog.FileName); }))
             proc([&] { IniFile::LoadFormSettings(window, dialog.FileName); });
     });
 }

@@ -7,6 +7,7 @@
 #include "support/module_names.h"
 #include "ui/background.h"
 #include "ui/character_input.h"
+#include "ui/check_report_box.h"
 #include "ui/design_widgets.h"
 #include "ui/frame_style.h"
 #include "ui/pictures.h"
@@ -162,6 +163,10 @@ void MainFormWidget::SetCaption(const std::string& caption) {
 
 form::WindowHandle MainFormWidget::Handle() const {
     return static_cast<form::WindowHandle>(winId());
+}
+
+bool MainFormWidget::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(*this, report);
 }
 
 bool MainFormWidget::ConfirmStop(const std::string& question) {

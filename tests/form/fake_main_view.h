@@ -78,6 +78,16 @@ public:
     void SetCaption(const std::string& text) override { captions.push_back(text); }
     form::WindowHandle Handle() const override { return kHandle; }
 
+    // Answers from checkAnswers, No once they run out.
+    bool ShowCheckReport(const form::CheckReport& report) override {
+        checkReports.push_back(report);
+        if (checkAnswers.empty())
+            return false;
+        const bool answer = checkAnswers.front();
+        checkAnswers.pop_front();
+        return answer;
+    }
+
     // Answers from stopAnswers, Stop for true; a question without an answer fails the test.
     bool ConfirmStop(const std::string& question) override {
         questions.push_back(question);
@@ -135,9 +145,11 @@ public:
     int pumps = 0;
     int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
-    std::vector<std::string> backgroundsSet; // names, in the order they were set
-    std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
-    std::vector<FakePreviewView*> previews;  // every preview window made, the newest last
+    std::deque<bool> checkAnswers;               // Yes (true) or No, one for each check's box
+    std::vector<form::CheckReport> checkReports; // every check's box shown
+    std::vector<std::string> backgroundsSet;     // names, in the order they were set
+    std::vector<FakeVobFilesView*> pickers;      // every picker window made, the newest last
+    std::vector<FakePreviewView*> previews;      // every preview window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

@@ -60,20 +60,22 @@ TEST_F(LoadSaveTest, ACancelledLoadBeforeAnyDialogDoesNothing) {
     EXPECT_EQ(Title(), "Typed");
 }
 
-TEST_F(LoadSaveTest, ACancelledLoadAfterALoadLoadsThatFileAgain) {
+// The dialog proposes the file last loaded or saved; cancelling it keeps what was typed since.
+TEST_F(LoadSaveTest, ACancelledLoadAfterALoadKeepsTheEditsMadeSince) {
     Load(folder / "film.ini");
     EXPECT_EQ(Title(), "From File");
     view["txtTitle"].text = "Changed";
     Load(std::nullopt);
     EXPECT_THAT(Asked(), ElementsAre("open *.ini ", "open *.ini " + (folder / "film.ini")));
-    EXPECT_EQ(Title(), "From File");
+    EXPECT_EQ(Title(), "Changed");
 }
 
-TEST_F(LoadSaveTest, ACancelledLoadAfterASaveLoadsTheSavedFile) {
+TEST_F(LoadSaveTest, ACancelledLoadAfterASaveKeepsTheEditsMadeSince) {
     Save(folder / "saved.ini");
     view["txtTitle"].text = "Changed";
     Load(std::nullopt);
-    EXPECT_EQ(Title(), "Typed");
+    EXPECT_THAT(Asked(), ElementsAre("save *.ini ", "open *.ini " + (folder / "saved.ini")));
+    EXPECT_EQ(Title(), "Changed");
 }
 
 TEST_F(LoadSaveTest, ACancelledLoadAfterACancelledSaveDoesNothing) {

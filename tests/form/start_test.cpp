@@ -17,6 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::In;
+using ::testing::IsEmpty;
 using testing::ReadBytes;
 using ::testing::StartsWith;
 using testing::TempFolder;
@@ -58,8 +59,12 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     Tick("cckRunCompression");
     Choose("optAC3");
     Choose("OptionSuspend");
+    view.checkAnswers = {true}; // the configuration holds no placeholder: start all the same
 
     Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].asksToGoOn);
+    EXPECT_THAT(view.checkReports[0].text, HasSubstr("no crop or resize placeholder"));
 
     const std::string work = In(folder.Path().string(), "Movie");
     const std::string commands = ReadBytes(In(work, "CommandLines.txt"));
@@ -71,18 +76,85 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("Movie.avi"));
     EXPECT_THAT(jobs, HasSubstr("SetCompression(0x34363278"));
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
-    EXPECT_THAT(services.endActions, ElementsAre(EndAction::Suspend));
+    EXPECT_THAT(services.endActions, IsEmpty())
+        << "a simulated run never puts the machine to sleep";
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
 
-// A form set up for a run whose demultiplexer is the Java stand-in.
+// Start checks the job before anything runs: a job that the run would fail on gets the
+// check's box, which tells every problem by its field's label, and nothing is written,
+// started or put to sleep.
+TEST_F(StartTest, AJobThatTheCheckStopsGetsTheBoxAndNothingRuns) {
+    Tick("cckRunDemultiplexing");
+    Tick("cckRunReindexing");
+    Tick("cckRunCompression");
+    Choose("OptionSuspend");
+    Type("txtOutputFolder", folder.Path().string());
+    Click("cmdStart");
+
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    const CheckReport& report = view.checkReports[0];
+    EXPECT_EQ(report.title, "Kestrova");
+    EXPECT_EQ(report.icon, CheckReport::Icon::Warning);
+    EXPECT_FALSE(report.asksToGoOn);
+    EXPECT_EQ(report.text,
+              "The run cannot start:\n\n"
+              "\u2022 Title is empty\n"
+              "\u2022 No VOB files are chosen: choose them with the VOB Files Folder's browse "
+              "button\n"
+              "\u2022 Java.exe Full File Name is empty\n"
+              "\u2022 ProjectX.jar Full File Name is empty\n"
+              "\u2022 DGIndex.exe Full File Name is empty\n"
+              "\u2022 DGDecode.dll Full File Name is empty\n"
+              "\u2022 mpasource.dll Full File Name is empty\n"
+              "\u2022 VirtualDub Folder is empty\n"
+              "\u2022 Aspect Ratio Input is empty\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_THAT(view.captions, IsEmpty());
+    EXPECT_THAT(services.endActions, IsEmpty());
+}
+
+// A box of warnings alone asks; No starts nothing.
+TEST_F(StartTest, NoToTheWarningsStartsNothing) {
+    WriteBytes(folder / "plain.vcf", "VirtualDub.audio.SetSource(1);\r\n");
+    Type("txtOutputFolder", folder.Path().string());
+    Type("txtTitle", "Movie");
+    Type("txtVirtualDubFolder", folder.Path().string());
+    Type("txtVirtualDubConfiguration", folder / "plain.vcf");
+    Type("txtARInput", "1");
+    Tick("cckSimulate");
+    view.checkAnswers = {false};
+    Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_TRUE(view.checkReports[0].asksToGoOn);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Movie"));
+    EXPECT_THAT(view.captions, IsEmpty());
+}
+
+TEST_F(StartTest, WithNothingTickedStartSaysThatThereIsNothingToDo) {
+    Click("cmdStart");
+    ASSERT_EQ(view.checkReports.size(), 1u);
+    EXPECT_EQ(view.checkReports[0].text,
+              "There is nothing to do: tick Run demultiplexing, Run reindexing or Run compression, "
+              "or Simulate and write commands.");
+    EXPECT_EQ(view.checkReports[0].icon, CheckReport::Icon::Information);
+    EXPECT_THAT(view.captions, IsEmpty());
+}
+
+// A form set up for a run whose demultiplexer is the Java stand-in, with everything that
+// stage needs.
 class ToolRunTest : public StartTest {
 protected:
     ToolRunTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        WriteBytes(In(folder / "dvd", "VTS_01_1.VOB"), "");
+        WriteBytes(folder / "ProjectX.jar", "");
         Type("txtOutputFolder", folder / "out");
         Type("txtTitle", "Movie");
+        Type("txtVOBFolder", folder / "dvd");
+        form.SetVobSelection("VTS_01_1.VOB");
         Type("txtJavaPath", java);
         Type("txtProjectXPath", folder / "ProjectX.jar");
         Type("txtVirtualDubFolder", folder.Path().string());
@@ -116,17 +188,21 @@ TEST_F(ToolRunTest, WhileAToolRunsTheFormAnswersItsEvents) {
 }
 
 TEST_F(ToolRunTest, AStartDuringARunDoesNothing) {
-    view.duringPump.push_back([&] { Click("cmdStart"); });
+    view.duringPump.push_back([&] {
+        Type("txtTitle", "");
+        Click("cmdStart");
+    });
     Click("cmdStart");
     EXPECT_EQ(testing::standins::Calls(java).size(), 1u);
+    EXPECT_THAT(view.checkReports, IsEmpty()) << "no box over a run";
 }
 
 // Abort answered inside the run, here in the write of the job list, ends the run there: the
-// caption says so, and no tool and no end action follow.
+// caption says so, and no tool and no end action follow. A folder where the job list belongs
+// is what only the run meets.
 TEST_F(ToolRunTest, AnAbortInsideTheRunEndsIt) {
-    Tick("cckRunCompression");
     Choose("OptionSuspend");
-    Type("txtVirtualDubFolder", folder / "missing");
+    std::filesystem::create_directory(folder.Path() / "VirtualDub.jobs");
     testing::ScriptedBox box({AutoErrorHandler::Abort});
     Click("cmdStart");
 

@@ -275,16 +275,37 @@ TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
 }
 
-TEST_F(ConversionTest, EndActionAlsoAfterASimulatedRun) {
-    Job().Simulate = 1;
-    for (EndAction action : {EndAction::Nothing, EndAction::Suspend, EndAction::Hibernate}) {
+// Only a run that is not simulated puts the machine to sleep: simulation is read as the run
+// ends, so switching it on while a tool runs keeps the machine awake too.
+TEST_F(ConversionTest, OnlyARunThatIsNotSimulatedCarriesOutTheEndAction) {
+    const struct {
+        const char* name;
+        CheckValue simulate;
+        bool simulateWhileAToolRuns;
+        EndAction atEnd;
+        std::vector<EndAction> expected;
+    } cases[] = {
+        {"real, Suspend", 0, false, EndAction::Suspend, {EndAction::Suspend}},
+        {"real, Hibernate", 0, false, EndAction::Hibernate, {EndAction::Hibernate}},
+        {"real, Do nothing", 0, false, EndAction::Nothing, {}},
+        {"simulated, Suspend", 1, false, EndAction::Suspend, {}},
+        {"simulated, Hibernate", 1, false, EndAction::Hibernate, {}},
+        {"greyed Simulate, Suspend", 2, false, EndAction::Suspend, {}},
+        {"simulation switched on while a tool runs", 0, true, EndAction::Hibernate, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         endActions.clear();
-        Job().AtEnd = action;
+        Job().Simulate = c.simulate;
+        Job().RunDemultiplexing = 1;
+        Job().AtEnd = c.atEnd;
+        duringTool = [&](const std::string&) {
+            if (c.simulateWhileAToolRuns)
+                Job().Simulate = 1;
+        };
         Start();
-        EXPECT_EQ(endActions.size(), action == EndAction::Nothing ? 0u : 1u);
-        if (!endActions.empty()) {
-            EXPECT_EQ(endActions[0], action);
-        }
+        EXPECT_EQ(endActions, c.expected);
+        EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
     }
 }
 

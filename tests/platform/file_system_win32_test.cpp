@@ -4,12 +4,68 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <windows.h>
 
 namespace kestrova::platform {
 namespace {
 
 using testing::TempFolder;
+
+// What Windows makes of the text when no one asks it to be exact: the ANSI code page's
+// look-alike or its default character where the page has no such character.
+std::string PlainAnsi(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                              static_cast<int>(wide.size()))));
+    std::string ansi(wide.size() * 2, '\0');
+    ansi.resize(static_cast<size_t>(
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                              static_cast<int>(ansi.size()), nullptr, nullptr)));
+    return ansi;
+}
+
+// Only a character that the code page holds as itself is converted; one that Windows would
+// give as a look-alike (its "best fit") or as the default character leaves the whole text
+// without a system form, so that no tool and no 8-bit file gets another name than the user's.
+TEST(FileSystemWin32, TheSystemTextCarriesACharacterOnlyAsItself) {
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the cases are those of code page 1252, the system's is " << ::GetACP();
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<std::string> system; // nothing: refused
+        std::string plain;                 // what the conversion without care gives
+    } cases[] = {
+        {"ASCII", "C:\\Film\\Title 1", "C:\\Film\\Title 1", "C:\\Film\\Title 1"},
+        {"the empty text", "", "", ""},
+        {"Latin-1 letters", "Caf\xC3\xA9 \xC3\x9C", "Caf\xE9 \xDC", "Caf\xE9 \xDC"},
+        {"a page's own character beyond Latin-1", "\xE2\x82\xAC 5", "\x80 5", "\x80 5"},
+        {"a question mark, the default character itself", "Why?", "Why?", "Why?"},
+        {"a fullwidth quote, best fit a quote",
+         "a\xEF\xBC\x82"
+         "b",
+         std::nullopt, "a\"b"},
+        {"fullwidth letters, best fit plain ones", "\xEF\xBC\xA3:\\\xEF\xBC\xA6", std::nullopt,
+         "C:\\F"},
+        {"a letter with a macron, best fit without", "\xC4\x80", std::nullopt, "A"},
+        {"infinity, best fit an eight", "\xE2\x88\x9E", std::nullopt, "8"},
+        {"a CJK letter, no mapping at all", "\xE4\xB8\x80", std::nullopt, "?"},
+        {"bytes that are no UTF-8",
+         "a\xFF"
+         "b",
+         std::nullopt, "a?b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToSystemText(c.text), c.system) << c.name;
+        EXPECT_EQ(PlainAnsi(c.text), c.plain) << c.name << ": the case shows no such mapping";
+        if (c.system) {
+            EXPECT_EQ(FromSystemText(*c.system), c.text) << c.name;
+        }
+    }
+}
 
 TEST(FileSystemWin32, TheShortFormOfALongNameWithBlanksOpensTheSameFolder) {
     TempFolder temp;

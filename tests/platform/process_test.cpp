@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "platform/file_system.h"
 #include "process_fixture.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,15 @@ TEST_F(ProcessTest, StartsNothingForWhatIsNotAProgram) {
         EXPECT_FALSE(process.Start(cmdline)) << cmdline;
         EXPECT_FALSE(process.Started()) << cmdline;
     }
+    for (const std::string& program : {std::string(), temp / "missing", temp.Path().string(),
+                                       std::string("kestrova-no-such-program")})
+        EXPECT_FALSE(ProgramFound(program)) << program;
+    EXPECT_TRUE(ProgramFound(standins::kProbe));
+    // Windows finds a file of any content, and refuses it only once it tries to start it; on
+    // POSIX a Windows name is Wine's to find.
+    const bool windows = NativePathStyle() == PathStyle::Windows;
+    EXPECT_EQ(ProgramFound(temp / "plain.txt"), windows);
+    EXPECT_EQ(ProgramFound("Z:\\kestrova-nowhere\\DGIndex.exe"), !windows);
     EXPECT_TRUE(NoChildProcesses());
 }
 
@@ -85,10 +95,14 @@ TEST_F(ProcessTest, AProgramWithoutAFolderIsLookedUpOnPath) {
     Process missing;
     const bool started = found.Start("kestrova-probe touch " + Quoted(temp / "ran"));
     const bool startedMissing = missing.Start("kestrova-probe-missing");
+    const bool foundBeforehand = ProgramFound("kestrova-probe");
+    const bool missingFoundBeforehand = ProgramFound("kestrova-probe-missing");
     SetVariable("PATH", previous);
 
     ASSERT_TRUE(started);
     EXPECT_FALSE(startedMissing);
+    EXPECT_TRUE(foundBeforehand) << "what Start finds is found beforehand too";
+    EXPECT_FALSE(missingFoundBeforehand);
     EXPECT_TRUE(FileWithin(temp / "ran", 5s));
     EXPECT_TRUE(EndsWithin(found, 5s));
     found.Release();

@@ -135,7 +135,7 @@ TEST_F(ExecCmdTest, TheCommandLineSplitterAgreesWithTheWindowsRuntime) {
 
 TEST_F(ExecCmdTest, TheCommandLineReachesTheToolInTheAnsiCodePage) {
     const std::string name = "Caf\xC3\xA9 \xC3\x80 la carte"; // "Café À la carte"
-    if (platform::FromSystemText(platform::ToSystemText(name)) != name)
+    if (!platform::ToSystemText(name))
         GTEST_SKIP() << "the ANSI code page has no \"é\" or \"À\"";
     const fs::path folder = temp.Path() / testing::Utf8Path(name);
     fs::create_directory(folder);

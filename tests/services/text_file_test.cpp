@@ -172,6 +172,25 @@ TEST(WriteFile, AMissingFolderIsReportedWithTheLineOfTheOpen) {
     }
 }
 
+// A file never gets a look-alike for a character that the system's code page lacks: the
+// line is reported and left out.
+TEST(WriteFile, ATextThatTheCodePageCannotCarryIsReportedAndNotWritten) {
+    const std::string title = "Film \xEF\xBC\x82Noir\xEF\xBC\x82"; // fullwidth quotes
+    if (platform::ToSystemText(title))
+        GTEST_SKIP() << "this system's text carries every character";
+    TempFolder temp;
+    const std::string name = temp / "CommandLines.txt";
+    ScriptedBox box({Ignore});
+    WriteFile(name, std::vector<std::string>{"first", title, "third"}, false);
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_NE(box.Shown()[0].text.find("'A character has no exact counterpart in the system's "
+                                       "code page: " +
+                                       name + "' (5)"),
+              std::string::npos)
+        << box.Shown()[0].text;
+    EXPECT_EQ(ReadBytes(name), "first\r\nthird\r\n");
+}
+
 TEST(WriteFile, AFolderCannotBeWrittenOver) {
     TempFolder temp;
     fs::create_directory(temp.Path() / "folder");

@@ -73,10 +73,18 @@ inline std::optional<std::string> FileWithin(const std::string& path,
 }
 
 // The process id that a probe wrote to file ("pid FILE"), once it is there; 0 when it has
-// not appeared within 5 s.
+// not appeared within 5 s. The probe renames the whole file into place, but under Wine the
+// file may be seen a moment before it can be read, and then reads as nothing.
 inline ProcessId ProcessIdIn(const std::string& file) {
-    const auto text = FileWithin(file, std::chrono::seconds(5));
-    return text ? std::stoll(*text) : 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const auto text = FileWithin(file, std::chrono::milliseconds(100));
+        if (text && !text->empty())
+            return std::stoll(*text);
+        if (std::chrono::steady_clock::now() > deadline)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace kestrova::testing

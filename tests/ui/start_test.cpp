@@ -27,13 +27,19 @@ using ::testing::HasSubstr;
 using testing::ReadBytes;
 using testing::TempFolder;
 
-// A window set up for a run whose demultiplexer is the Java stand-in.
+// A window set up for a run whose demultiplexer is the Java stand-in, with everything that
+// stage needs.
 class ToolRunTest : public ::testing::Test, public testing::WindowDriver {
 protected:
     ToolRunTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        testing::WriteBytes(folder / "dvd/VTS_01_1.VOB", "");
+        testing::WriteBytes(folder / "ProjectX.jar", "");
         SetText("txtOutputFolder", folder / "out");
         SetText("txtTitle", "Movie");
+        SetText("txtVOBFolder", folder / "dvd");
+        mainForm.SetVobSelection("VTS_01_1.VOB");
         SetText("txtJavaPath", java);
         SetText("txtProjectXPath", folder / "ProjectX.jar");
         SetText("txtVirtualDubFolder", folder.Path().string());
@@ -125,7 +131,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
 // A failure that no procedure settles, raised by a button's handler, ends at the event
 // boundary inside the handler's own slot: Qt's signal goes on to the slots after it.
 TEST_F(ToolRunTest, AFailureInAButtonsHandlerEndsInsideItsSlot) {
-    SetText("txtOutputFolder", folder / "missing");
+    // A title too long for a folder's name, which only the run meets as it makes the folder.
+    SetText("txtTitle", std::string(300, 'x'));
     testing::ScriptedBox box({testing::ScriptedBox::kFailInBox});
     int laterSlots = 0;
     QObject::connect(window.findChild<QPushButton*>("cmdStart"), &QPushButton::clicked,

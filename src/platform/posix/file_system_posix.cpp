@@ -59,6 +59,11 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
+bool FolderExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     struct stat info {};
     if (!StatOf(path, info) || !S_ISREG(info.st_mode) || IsHidden(path))
@@ -138,7 +143,7 @@ size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned c
 std::string FromSystemText(std::string_view bytes) {
     return std::string(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return std::string(text);
 }
 

@@ -69,12 +69,16 @@ std::optional<Launch> LauncherUnderWine(const std::string& program,
     return Launch{wine, std::move(arguments)};
 }
 
+std::string ProgramFileFor(const std::string& program) {
+    return ProgramFile(program, IsProgramFile);
+}
+
 std::optional<Launch> LaunchFor(const std::string& cmdline) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
     // A program named by its Windows name is a Windows program that Wine finds by that name.
     if (IsWindowsName(split.program))
         return LauncherUnderWine(split.program, {split.program, cmdline});
-    const std::string file = ProgramFile(split.program, IsProgramFile);
+    const std::string file = ProgramFileFor(split.program);
     if (file.empty())
         return std::nullopt;
     if (IsWindowsProgram(file))

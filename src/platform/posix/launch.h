@@ -19,6 +19,10 @@ struct Launch {
 // standard error that says why.
 [[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
 
+// The file that LaunchFor would start for program, found as a shell would find it; empty when
+// there is none (also for a program named by its Windows name, which Wine finds).
+[[nodiscard]] std::string ProgramFileFor(const std::string& program);
+
 // True when name is a path in Windows form, with a drive ("Z:\...") or a server ("\\...").
 [[nodiscard]] bool IsWindowsName(const std::string& name);
 

@@ -158,6 +158,11 @@ void Process::Release() {
     handles_.reset();
 }
 
+// A program named by its Windows name is Wine's to find once it is started.
+bool ProgramFound(const std::string& program) {
+    return IsWindowsName(program) || !ProgramFileFor(program).empty();
+}
+
 void Pause(int32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

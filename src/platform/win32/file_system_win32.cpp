@@ -59,6 +59,11 @@ bool FileExists(const std::string& path) {
     return FileAttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
@@ -140,7 +145,7 @@ size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned c
 std::string FromSystemText(std::string_view bytes) {
     return win32::Utf8FromAnsi(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return win32::Ansi(text);
 }
 

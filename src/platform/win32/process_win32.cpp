@@ -1,7 +1,10 @@
 #include "platform/process.h"
 
 #include "platform/win32/wide_text.h"
+#include "support/error_info.h"
 
+#include <optional>
+#include <string>
 #include <windows.h>
 
 namespace kestrova::platform {
@@ -23,8 +26,12 @@ Process::~Process() {
 
 bool Process::Start(const std::string& cmdline) {
     Release();
-    // The program parses its own command line, so it is handed over as it stands.
-    std::string line = win32::Ansi(cmdline);
+    // The program parses its own command line, so it is handed over as it stands, and never
+    // with a look-alike for a character that the code page lacks.
+    std::optional<std::string> converted = win32::Ansi(cmdline);
+    if (!converted)
+        throw failures::NotInCodePage(cmdline);
+    std::string& line = *converted;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION information{};
@@ -79,6 +86,29 @@ void Process::Release() {
     ::CloseHandle(handles_->information.hProcess);
     ::CloseHandle(handles_->information.hThread);
     handles_.reset();
+}
+
+// As CreateProcess looks for the program of a line: ".exe" added to a name without an
+// extension, and a bare name looked for in the program's folder, the current one, the
+// system's folders and those of PATH.
+bool ProgramFound(const std::string& program) {
+    if (program.empty())
+        return false;
+    const std::wstring name = win32::Wide(program);
+    std::wstring found(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::SearchPathW(nullptr, name.c_str(), L".exe",
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0)
+            return false;
+        if (length < found.size()) {
+            found.resize(length);
+            break;
+        }
+        found.resize(length);
+    }
+    const DWORD attributes = ::GetFileAttributesW(found.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 void Pause(int32_t milliseconds) {

@@ -6,6 +6,7 @@
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
+#include "ui/win32/check_report_box.h"
 #include "ui/win32/control_creation.h"
 #include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
@@ -272,6 +273,10 @@ void MainWindow::SetCaption(const std::string& caption) {
 
 form::WindowHandle MainWindow::Handle() const {
     return reinterpret_cast<form::WindowHandle>(window_);
+}
+
+bool MainWindow::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(window_, report);
 }
 
 // A task dialog, which unlike the message box can name its own buttons: Stop, then Cancel.

@@ -38,6 +38,7 @@ public:
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
     form::WindowHandle Handle() const override;
+    bool ShowCheckReport(const form::CheckReport& report) override;
     bool ConfirmStop(const std::string& question) override;
     void PumpEvents() override;
     void HandleEventsFor(int32_t milliseconds) override;

@@ -26,8 +26,13 @@ class StartTest : public ::testing::Test, public testing::WindowDriver {
 protected:
     StartTest() {
         std::filesystem::create_directory(folder.Path() / "out");
+        std::filesystem::create_directory(folder.Path() / "dvd");
+        testing::WriteBytes(In(folder / "dvd", "VTS_01_1.VOB"), "");
+        testing::WriteBytes(folder / "ProjectX.jar", "");
         SetText("txtOutputFolder", folder / "out");
         SetText("txtTitle", "Movie");
+        SetText("txtVOBFolder", folder / "dvd");
+        mainForm.SetVobSelection("VTS_01_1.VOB");
         SetText("txtVirtualDubFolder", folder.Path().string());
         SetText("txtARInput", "1");
         SetText("txtAROutput", "1");
