@@ -29,7 +29,7 @@ bool IsDark(const uint8_t* first, size_t count, size_t step) {
 
 // The margin at an edge: none when the first line past the band is not dark, else every
 // line up to the first that is not.
-int32_t Margin(const std::vector<bool>& dark, int32_t band) {
+int32_t Margin(const std::vector<uint8_t>& dark, int32_t band) {
     const auto size = static_cast<int32_t>(dark.size());
     if (band >= size || !dark[static_cast<size_t>(band)])
         return 0;
@@ -66,10 +66,9 @@ SampleBorders MeasureBorders(const Picture& picture) {
     sample.height = picture.height;
     const auto width = static_cast<size_t>(picture.width);
     const auto height = static_cast<size_t>(picture.height);
-    for (size_t line = 0; line < height; ++line) {
-        const bool dark = IsDark(&picture.y[line * width], width, 1);
-        sample.dark[Top].push_back(dark);
-    }
+    sample.dark[Top].resize(height);
+    for (size_t line = 0; line < height; ++line)
+        sample.dark[Top][line] = IsDark(&picture.y[line * width], width, 1) ? 1 : 0;
     sample.dark[Bottom].assign(sample.dark[Top].rbegin(), sample.dark[Top].rend());
     const int32_t lineBand = picture.height / rules.edgeBandDivisor;
     sample.margins[Top] = Margin(sample.dark[Top], lineBand);
@@ -83,9 +82,10 @@ SampleBorders MeasureBorders(const Picture& picture) {
     }
 
     const uint8_t* firstLine = &picture.y[static_cast<size_t>(sample.margins[Top]) * width];
+    sample.dark[Left].resize(width);
     for (size_t column = 0; column < width; ++column)
-        sample.dark[Left].push_back(
-            IsDark(firstLine + column, static_cast<size_t>(between), width));
+        sample.dark[Left][column] =
+            IsDark(firstLine + column, static_cast<size_t>(between), width) ? 1 : 0;
     sample.dark[Right].assign(sample.dark[Left].rbegin(), sample.dark[Left].rend());
     const int32_t columnBand = picture.width / rules.edgeBandDivisor;
     sample.margins[Left] = Margin(sample.dark[Left], columnBand);
@@ -127,12 +127,13 @@ BorderProposal ProposeBorders(const std::vector<SampleBorders>& samples) {
         // Picture inside the bar, cut off from the film's picture by dark lines, is not the
         // film reaching further but something set in the bar.
         for (const SampleBorders* sample : kept) {
-            const std::vector<bool>& dark = sample->dark[edge];
+            const std::vector<uint8_t>& dark = sample->dark[edge];
             const auto from = static_cast<size_t>(sample->margins[edge]);
             const auto to = std::min(static_cast<size_t>(margin), dark.size());
-            if (from < to && std::find(dark.begin() + static_cast<std::ptrdiff_t>(from),
-                                       dark.begin() + static_cast<std::ptrdiff_t>(to),
-                                       true) != dark.begin() + static_cast<std::ptrdiff_t>(to))
+            if (from < to &&
+                std::find(dark.begin() + static_cast<std::ptrdiff_t>(from),
+                          dark.begin() + static_cast<std::ptrdiff_t>(to),
+                          uint8_t{1}) != dark.begin() + static_cast<std::ptrdiff_t>(to))
                 proposal.keptBar[edge] = true;
         }
         if (proposal.keptBar[edge])

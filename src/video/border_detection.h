@@ -59,7 +59,7 @@ struct SampleBorders {
     bool darkScene = false;
     // By Edge: for Top and Bottom the lines from that edge on, for Left and Right the columns
     // between the sample's top and bottom margins.
-    std::array<std::vector<bool>, 4> dark;
+    std::array<std::vector<uint8_t>, 4> dark;
 };
 [[nodiscard]] SampleBorders MeasureBorders(const Picture& picture);
 
