@@ -30,8 +30,8 @@ inline constexpr Rgb kAttentionColour{255, 192, 128};
 // What the main form asks of a toolkit's window. Controls are named by their position in
 // MainFormDesign(). The view only carries out what it is told: none of these calls raises an
 // event of the form. The view in turn tells the form what the user did (MainForm's Click,
-// CharacterInput, TextEdited, OptionChosen and Unload). What the window starts with beyond its controls'
-// kinds, captions and places (selected options, tool-tips, colours) the form sets.
+// CharacterInput, TextEdited, OptionChosen and Unload). What the window starts with beyond its
+// controls' kinds, captions and places (selected options, tool-tips, colours) the form sets.
 class MainView {
 public:
     virtual ~MainView() = default;

@@ -2,8 +2,8 @@
 
 #include "form/check_states.h"
 #include "form/event_boundary.h"
-#include "form/main_form_design.h"
 #include "form/fake_preview_view.h"
+#include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
 #include "form/vob_files_view.h"
