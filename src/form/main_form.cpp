@@ -6,6 +6,7 @@
 #include "services/exec_cmd.h"
 #include "support/module_names.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrova::form {
@@ -69,25 +70,37 @@ MainForm::MainForm(MainView& view, MainFormServices services)
       CommonDialog1_(services_.ChooseFile, [this] { return view_.Handle(); }),
       caption_(view, services_.Now),
       conversion_(
-          *this, ConversionServices{
-                     // While a tool runs the window goes on handling its events: typing, the
-                     // buttons, closing; the caption tells how long the run has gone on.
-                     [this](const std::string& cmdline, int32_t timeout) {
-                         return ExecCmd(
-                             cmdline, timeout,
-                             [this] {
-                                 view_.PumpEvents();
-                                 caption_.Tick();
-                             },
-                             [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
-                     },
-                     services_.EndAction,
-                     [this](Stage stage) {
-                         stage_ = stage;
-                         caption_.StageBegins(stage);
-                     },
-                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
-                     [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); }}),
+          *this,
+          ConversionServices{
+              // While a tool runs the window goes on handling its events: typing, the
+              // buttons, closing; it wakes for the tool and for the caption's clock.
+              [this](const std::string& cmdline, int32_t timeout, const ToolChannel& channel) {
+                  ToolChannel stoppable = channel;
+                  stoppable.Stop = &toolStop_;
+                  return ExecCmd(
+                      cmdline, timeout,
+                      [this](const auto& handles, auto until) {
+                          if (const auto tick = caption_.UntilNextTick())
+                              until = std::min(until, platform::WaitClock::now() + *tick);
+                          const bool ready = view_.HandleEventsUntil(handles, until);
+                          caption_.Tick();
+                          return ready;
+                      },
+                      stoppable);
+              },
+              services_.EndAction,
+              [this](Stage stage) {
+                  stage_ = stage;
+                  caption_.StageBegins(stage);
+              },
+              [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+              [this](int32_t milliseconds) {
+                  view_.HandleEventsUntil({}, platform::WaitClock::now() +
+                                                  std::chrono::milliseconds(milliseconds));
+              },
+              [this](const std::string& tool, const std::string& text) {
+                  caption_.ToolWaits(tool, text);
+              }}),
       vobFolder_(std::make_unique<VobFolder>(*this)) {
     for (const ControlDesign& design : MainFormDesign()) {
         const int position = static_cast<int>(attention_.size());
@@ -150,8 +163,7 @@ std::string MainForm::StopQuestion() const {
 // No later step runs, and the tool the run waits for ends now, with what it started.
 void MainForm::StopRun() {
     conversion_.StopAfterRunningTool();
-    if (services_.StopRunningTool)
-        services_.StopRunningTool();
+    StopRunningTool();
 }
 
 // The picker and the preview write into this window, so they go first, before the settings

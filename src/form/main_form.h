@@ -8,6 +8,7 @@
 #include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
 #include "pipeline/job_settings.h"
+#include "services/exec_cmd.h"
 #include "settings/form_window.h"
 
 #include <functional>
@@ -30,9 +31,6 @@ struct MainFormServices {
     std::function<void(kestrova::EndAction)> EndAction;
     // The clock of the run's elapsed time.
     SteadyClock Now;
-    // Ends the tool that a run waits for now, with every program it started; the run learns
-    // of it as of a tool that ended. May be left empty: the run then ends with its tool.
-    std::function<void()> StopRunningTool = nullptr;
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
@@ -113,6 +111,9 @@ public:
     // The preview while it is open, else nullptr.
     PreviewForm* OpenPreviewForm() const;
     bool Running() const { return conversion_.Running(); }
+    // Ends the tool that the run waits for now, with every program it started, as a time
+    // limit would; the run then goes on with its next step. For a close during a run.
+    void StopRunningTool() { toolStop_.StopNow(); }
     // The question a close during a run asks.
     std::string StopQuestion() const;
 
@@ -137,6 +138,7 @@ private:
     MainFormServices services_;
     CommonDialog1 CommonDialog1_;
     RunCaption caption_;
+    ToolStop toolStop_;
     Stage stage_ = Stage::Demultiplexing; // of the run going on
     Conversion conversion_;
     std::vector<bool> attention_; // by position

@@ -2,12 +2,14 @@
 
 #include "form/check_report.h"
 #include "form/choosers.h"
+#include "platform/wait.h"
 #include "support/check_value.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestrova::form {
 
@@ -61,11 +63,12 @@ public:
     // chose Stop.
     virtual bool ConfirmStop(const std::string& question) = 0;
 
-    // Handles every event waiting for the program's windows, then returns.
-    virtual void PumpEvents() = 0;
-    // Handles the program's events as they arrive until that many milliseconds have passed,
-    // then returns; the thread sleeps while no event comes.
-    virtual void HandleEventsFor(int32_t milliseconds) = 0;
+    // Handles the events waiting for the program's windows, then those that arrive, until one
+    // of handles is ready or the time has come; the thread sleeps while nothing happens. For
+    // the wait for a tool, whose end, output and messages the handles tell. False when it ended
+    // at its time with no handle ready; true when one may be.
+    virtual bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                   platform::WaitClock::time_point until) = 0;
     // Runs action once the handler that is running now has returned.
     virtual void Later(std::function<void()> action) = 0;
 

@@ -41,6 +41,10 @@ std::string RunningCaption(Stage stage, std::chrono::seconds elapsed) {
     return Captioned(std::string(StageName(stage)) + " " + ElapsedText(elapsed));
 }
 
+std::string WaitingCaption(const std::string& tool, const std::string& text) {
+    return Captioned(tool + " is waiting: " + text);
+}
+
 std::string EndedCaption(const RunOutcome& outcome, std::chrono::seconds elapsed) {
     switch (outcome.ending) {
     case RunOutcome::Ending::Finished:
@@ -64,16 +68,29 @@ void RunCaption::StageBegins(Stage stage) {
         started_ = now_();
     }
     stage_ = stage;
+    waiting_ = false;
     Show();
 }
 
 void RunCaption::Tick() {
-    if (running_ && Elapsed() != shown_)
+    if (running_ && !waiting_ && Elapsed() != shown_)
         Show();
+}
+
+std::optional<std::chrono::steady_clock::duration> RunCaption::UntilNextTick() const {
+    if (!running_ || waiting_)
+        return std::nullopt;
+    return started_ + shown_ + std::chrono::seconds(1) - now_();
+}
+
+void RunCaption::ToolWaits(const std::string& tool, const std::string& text) {
+    waiting_ = running_;
+    view_.SetCaption(WaitingCaption(tool, text));
 }
 
 void RunCaption::Ended(const RunOutcome& outcome) {
     running_ = false;
+    waiting_ = false;
     view_.SetCaption(EndedCaption(outcome, Elapsed()));
 }
 

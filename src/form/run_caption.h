@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kestrova::form {
@@ -19,6 +20,10 @@ using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
 // "Kestrova – <stage> <h:mm:ss>" while a run goes on.
 [[nodiscard]] std::string RunningCaption(Stage stage, std::chrono::seconds elapsed);
+
+// "Kestrova – <tool> is waiting: <text>" while a tool shows a message box and waits for the
+// user to answer it.
+[[nodiscard]] std::string WaitingCaption(const std::string& tool, const std::string& text);
 
 // "Kestrova – finished in <h:mm:ss>", "Kestrova – simulated", "Kestrova – stopped" or
 // "Kestrova – <what went wrong>" once it has ended.
@@ -35,6 +40,11 @@ public:
     // While a tool runs: the time shown moves on once its second has passed, and only during
     // a run.
     void Tick();
+    // How long until the time shown next moves on, by the caption's clock; the wait for a tool
+    // wakes for it, and for nothing else of its own. Nothing while no run goes on.
+    std::optional<std::chrono::steady_clock::duration> UntilNextTick() const;
+    // The tool has stopped to show a message; the caption says so until the next stage.
+    void ToolWaits(const std::string& tool, const std::string& text);
     void Ended(const RunOutcome& outcome);
 
 private:
@@ -44,6 +54,7 @@ private:
     MainView& view_;
     SteadyClock now_;
     bool running_ = false;
+    bool waiting_ = false;
     Stage stage_ = Stage::Demultiplexing;
     std::chrono::steady_clock::time_point started_;
     std::chrono::seconds shown_{};

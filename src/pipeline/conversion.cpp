@@ -65,11 +65,18 @@ void Conversion::Steps(RunReport& report) {
         return StageRuns(now.Simulate, now.*stageSwitch);
     };
     // Runs a stage's tool; a tool that cannot be started, or that leaves none of its outputs
-    // made or changed, is what went wrong.
-    auto runTool = [&](const std::string& cmdline, const std::string& tool,
-                       const std::vector<std::string>& outputs, const std::string& noOutput) {
-        if (std::optional<std::string> wrong =
-                RunTool(services_.ExecCmd, cmdline, tool, outputs, noOutput))
+    // made or changed, is what went wrong. The first tool of the run begins its log.
+    // Closed with the run, so that nothing holds the work folder once the run has ended.
+    RunLog log;
+    bool logBegun = false;
+    auto runTool = [&](const std::string& workFolder, const std::string& cmdline,
+                       const std::string& tool, const std::vector<std::string>& outputs,
+                       const std::string& noOutput) {
+        if (!logBegun)
+            log.Begin(workFolder + separator + RunLog::kFileName);
+        logBegun = true;
+        if (std::optional<std::string> wrong = RunTool(services_.ExecCmd, log, services_.ToolWaits,
+                                                       cmdline, tool, outputs, noOutput))
             report.WentWrong(std::move(*wrong));
     };
 
@@ -108,7 +115,7 @@ void Conversion::Steps(RunReport& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunDemultiplexing); })) {
             proc([&] { CreateProjectXSettingsWhenMissing(projectXSettings); });
             proc([&] {
-                runTool(projectXCommand, "Java",
+                runTool(workFolder, projectXCommand, "Java",
                         {inWorkFolder + "ProjectXOut.m2v", inWorkFolder + "ProjectXOut.mpv",
                          inWorkFolder + "ProjectXOut.m1v"},
                         "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
@@ -131,7 +138,7 @@ void Conversion::Steps(RunReport& report) {
         commandList += "\r\n" + dgIndexCommand;
         if (proc.If([&] { return stageRuns(&JobSettings::RunReindexing); }))
             proc([&] {
-                runTool(dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
+                runTool(workFolder, dgIndexCommand, "DGIndex", {inWorkFolder + "DGIndexOut.d2v"},
                         "no DGIndexOut.d2v after indexing");
             });
         if (stopping_)
@@ -203,7 +210,7 @@ void Conversion::Steps(RunReport& report) {
         if (proc.If([&] { return stageRuns(&JobSettings::RunCompression); }))
             proc([&] {
                 const std::string avi = aviTitle + ".avi";
-                runTool(virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
+                runTool(workFolder, virtualDubCommand, "VirtualDub", {inWorkFolder + avi},
                         "no " + avi + " after compression");
             });
         if (stopping_)

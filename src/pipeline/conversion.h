@@ -14,7 +14,8 @@ class RunReport;
 
 // What a conversion run needs from outside the pipeline.
 struct ConversionServices {
-    // Runs a tool's command line and waits for it (see ExecCmd).
+    // Runs a tool's command line and waits for it (see ExecCmd), telling the channel what the
+    // tool does meanwhile.
     ToolStart ExecCmd;
     // Puts the machine to sleep (Suspend) or hibernates it; never called with Nothing.
     std::function<void(EndAction)> EndAction;
@@ -25,6 +26,9 @@ struct ConversionServices {
     // Spends a short wait of the run's own (for Wine's answer when a Windows tool runs under
     // it), handling the window's events meanwhile; a plain pause when left empty.
     std::function<void(int32_t milliseconds)> Pause;
+    // Told when a tool shows a message box and waits for the user to answer it: the tool's
+    // name and the box's text. May be left empty.
+    std::function<void(const std::string& tool, const std::string& text)> ToolWaits;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three

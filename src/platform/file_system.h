@@ -56,7 +56,7 @@ struct OpenedFile {
 // Opens the regular file at path with a C stdio mode ("rb", "wb", "ab"). The open never waits
 // (for a pipe's other end, a device) and takes the type from the open file itself, so that a
 // check made earlier on the name cannot be outrun by a swap; "wb" empties nothing but a
-// regular file.
+// regular file. No program that Kestrova starts inherits it.
 [[nodiscard]] OpenedFile OpenFile(const std::string& path, const char* mode);
 
 // Reads bytes of the file at path from offset on into the whole of into, or as many as the

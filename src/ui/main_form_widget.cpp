@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -28,14 +27,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace kestrova::ui {
@@ -181,21 +179,34 @@ bool MainFormWidget::ConfirmStop(const std::string& question) {
     return box.clickedButton() == stop;
 }
 
-void MainFormWidget::PumpEvents() {
-    QCoreApplication::processEvents();
-}
-
-// A loop of its own that the timer ends: events are handled the moment they come, and the
-// thread sleeps in between. A coarse timer may end the pause early; a precise one does not.
+// A loop of its own that the first of the handles or the timer ends: events are handled the
+// moment they come, and the thread sleeps in between, with no timer but the one for the time.
 // Once the application is quitting (its last window closed while a tool runs) Qt starts no
-// loop: the pause is then a plain sleep, so that the wait for the tool does not spin.
-void MainFormWidget::HandleEventsFor(int32_t milliseconds) {
-    QElapsedTimer paused;
-    paused.start();
+// loop: the wait is then a plain one, so that the wait for the tool does not spin.
+bool MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                       platform::WaitClock::time_point until) {
+    // Those waiting first, also when a handle is ready already.
+    QCoreApplication::processEvents();
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    for (const platform::WaitHandle fd : handles) {
+        notifiers.push_back(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read));
+        QObject::connect(notifiers.back().get(), &QSocketNotifier::activated, &loop,
+                         &QEventLoop::quit);
+    }
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timer.start(
+        static_cast<int>(platform::MillisecondsUntil(until, std::numeric_limits<int>::max())));
     if (loop.exec() < 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds - paused.elapsed()));
+        return platform::WaitUntil(handles, until);
+    return !timedOut;
 }
 
 void MainFormWidget::Later(std::function<void()> action) {

@@ -14,6 +14,15 @@
 // tells Kestrova how Windows programs under this Wine see its files: it writes on standard
 // output the ANSI code page in decimal and then Wine's name for each PATH, a path of the
 // Linux system, in UTF-8, each of them ended by a NUL (an empty name where Wine has none).
+//
+// The program's standard output and error both go to the launcher's standard output; the
+// launcher's standard error is Kestrova's channel for what the launcher sees: while the
+// program runs it looks at the program's windows once a second, and each message box the
+// program shows is brought to the front and reported there (platform/launcher_reports.h), so
+// that Kestrova can tell the user that the program waits for an answer.
+
+#include "platform/launcher_reports.h"
+#include "platform/win32/message_boxes.h"
 
 #include <windows.h>
 
@@ -53,6 +62,18 @@ std::wstring WineName(const std::wstring& linuxPath) {
     std::wstring result = name;
     ::HeapFree(::GetProcessHeap(), 0, name);
     return result;
+}
+
+// Waits for the program's end, reporting each message box it shows on the way.
+void WaitReportingBoxes(const PROCESS_INFORMATION& information) {
+    kestrova::platform::win32::MessageBoxWatch boxes(information.dwProcessId);
+    constexpr DWORD kLookEvery = 1000;
+    while (::WaitForSingleObject(information.hProcess, kLookEvery) == WAIT_TIMEOUT) {
+        while (const std::optional<std::string> text = boxes.NewBox()) {
+            std::fputs(kestrova::launcher::MessageReport(*text).c_str(), stderr);
+            std::fflush(stderr);
+        }
+    }
 }
 
 // A name that Windows reads as it stands: one with a drive or a server.
@@ -103,15 +124,22 @@ int wmain(int argc, wchar_t** argv) {
         return CannotStart(program, "Wine has no name for it");
 
     // As Kestrova starts a program on Windows: handles inherited, its own environment and
-    // current folder, nothing in the start-up record.
+    // current folder, its output where Kestrova reads it, no console window. Not a hidden
+    // console either, as on Windows: Wine starts a program with a console of its own in a
+    // session of its own, out of the process group in which Kestrova ends it.
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = startup.hStdOutput;
     PROCESS_INFORMATION information{};
-    if (!::CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS,
-                          nullptr, nullptr, &startup, &information))
+    if (!::CreateProcessW(file.c_str(), line.data(), nullptr, nullptr, TRUE,
+                          NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, nullptr, nullptr, &startup,
+                          &information))
         return CannotStart(program, ("error " + std::to_string(::GetLastError())).c_str());
     ::CloseHandle(information.hThread);
-    ::WaitForSingleObject(information.hProcess, INFINITE);
+    WaitReportingBoxes(information);
     DWORD code = 0;
     ::GetExitCodeProcess(information.hProcess, &code);
     ::CloseHandle(information.hProcess);

@@ -100,20 +100,18 @@ public:
         return stop;
     }
 
-    // A plain sleep: no event comes to a fake window while it waits.
-    void HandleEventsFor(int32_t milliseconds) override {
-        paused += milliseconds;
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-    // Runs the next action of duringPump, as if the user had acted while a tool ran; at the
-    // event boundary, as a toolkit delivers every event.
-    void PumpEvents() override {
+    // Runs the next action of duringPump, as if the user had acted while a tool ran (at the
+    // event boundary, as a toolkit delivers every event), then waits as plainly as a window to
+    // which no event comes.
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override {
         ++pumps;
-        if (duringPump.empty())
-            return;
-        std::function<void()> action = std::move(duringPump.front());
-        duringPump.pop_front();
-        form::AtEventBoundary(action);
+        if (!duringPump.empty()) {
+            std::function<void()> action = std::move(duringPump.front());
+            duringPump.pop_front();
+            form::AtEventBoundary(action);
+        }
+        return platform::WaitUntil(handles, until);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {
@@ -143,7 +141,6 @@ public:
     std::deque<bool> stopAnswers;
     std::vector<std::string> questions;
     int pumps = 0;
-    int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
     std::deque<bool> checkAnswers;               // Yes (true) or No, one for each check's box
     std::vector<form::CheckReport> checkReports; // every check's box shown

@@ -32,6 +32,9 @@ TEST(RunCaptionTextTest, TellsTheStageTheTimeAndTheEnding) {
     EXPECT_EQ(EndedCaption({Ending::FailedInErrorBox, {}}, 1s), "Kestrova \u2013 stopped");
     EXPECT_EQ(EndedCaption({Ending::WentWrong, "DGIndex could not be started"}, 1s),
               "Kestrova \u2013 DGIndex could not be started");
+    EXPECT_EQ(WaitingCaption("DGIndex", "Couldn't open input file in HIDE mode! Exiting..."),
+              "Kestrova \u2013 DGIndex is waiting: Couldn't open input file in HIDE mode! "
+              "Exiting...");
 }
 
 class RunCaptionTest : public ::testing::Test {
@@ -82,6 +85,36 @@ TEST_F(RunCaptionTest, TheNextRunCountsAgainFromNoughtSeconds) {
     caption.StageBegins(Stage::Demultiplexing);
     EXPECT_THAT(view.captions, ElementsAre("Kestrova \u2013 Demultiplexing 0:00:00"))
         << "one caption a stage, counted from nought";
+}
+
+// The wait for a tool wakes only when the time shown would change.
+TEST_F(RunCaptionTest, TheWaitWakesWhenTheTimeShownNextMovesOn) {
+    EXPECT_EQ(caption.UntilNextTick(), std::nullopt) << "no run";
+    caption.StageBegins(Stage::Demultiplexing);
+    EXPECT_EQ(caption.UntilNextTick(), 1s);
+    now += 300ms;
+    caption.Tick();
+    EXPECT_EQ(caption.UntilNextTick(), 700ms);
+    now += 2500ms; // a wait that woke late
+    caption.Tick();
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Demultiplexing 0:00:02");
+    EXPECT_EQ(caption.UntilNextTick(), 200ms);
+    caption.Ended({Ending::Finished, {}});
+    EXPECT_EQ(caption.UntilNextTick(), std::nullopt);
+}
+
+// A tool that shows a message and waits: the caption says so, and keeps saying it while the
+// clock moves on, until the next stage.
+TEST_F(RunCaptionTest, AWaitingToolIsShownUntilTheNextStage) {
+    caption.StageBegins(Stage::Indexing);
+    WaitFor(1000ms);
+    caption.ToolWaits("DGIndex", "Couldn't open input file in HIDE mode! Exiting...");
+    WaitFor(3000ms);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 DGIndex is waiting: Couldn't open input file "
+                                    "in HIDE mode! Exiting...");
+    EXPECT_EQ(caption.UntilNextTick(), std::nullopt) << "the caption has no clock to show";
+    caption.StageBegins(Stage::WritingScriptAndJobList);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Writing the script and job list 0:00:04");
 }
 
 } // namespace

@@ -28,7 +28,6 @@ public:
     std::string settingsFile;                    // empty: restore and store nothing
     std::function<void()> onUnload;              // runs as the window stores
     std::chrono::steady_clock::time_point now{}; // the clock, moved on by the test
-    int toolStops = 0;                           // how often the running tool was stopped
 
     form::MainFormServices Services() {
         return {
@@ -65,7 +64,6 @@ public:
             },
             [this](EndAction action) { endActions.push_back(action); },
             [this] { return now; },
-            [this] { ++toolStops; },
         };
     }
 };

@@ -8,11 +8,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace kestrova::form {
 namespace {
+
+namespace standins = testing::standins;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -238,7 +242,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::filesystem::remove(folder / "VirtualDub.jobs");
         Choose("OptionSuspend");
         services.endActions.clear();
-        services.toolStops = 0;
+        // A tool that ends only when it is stopped, for Stop.
+        standins::Control(java, stop ? "behaviour=hang\n" : "");
         view.questions.clear();
         int stores = 0;
         services.onUnload = [&] { ++stores; };
@@ -246,6 +251,12 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         std::optional<bool> closes;
         view.duringPump.push_back([&] {
             EXPECT_TRUE(form.Running());
+            // Once the tool runs: it records its call first.
+            const size_t calls = stop ? 1 : 2;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (standins::Calls(java).size() < calls &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             closes = form.CloseRequested();
         });
         Click("cmdStart");
@@ -253,7 +264,10 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_THAT(view.questions,
                     ElementsAre("A conversion is running (Demultiplexing). Stop it and close?"));
         EXPECT_EQ(closes, stop);
-        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(ReadBytes(In(folder / "out/Movie", "Kestrova.log"))
+                          .find("Java ended without an exit code") != std::string::npos,
+                  stop)
+            << "the tool was stopped";
         EXPECT_EQ(stores, stop ? 1 : 0) << "the close stores the settings";
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
         EXPECT_EQ(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")), !stop);
@@ -278,6 +292,7 @@ TEST_F(StartTest, ClosingWithoutARunAsksNothing) {
 // The system's session ending during a run: it is held up with the run's stage for the user to
 // decide; when it ends anyway the tool is stopped and the settings are stored.
 TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) {
+    standins::Control(java, "behaviour=hang\n");
     std::optional<std::string> heldBy;
     int stores = 0;
     services.onUnload = [&] { ++stores; };
@@ -289,9 +304,33 @@ TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) 
 
     EXPECT_EQ(heldBy, "A conversion is running (Demultiplexing).");
     EXPECT_TRUE(view.questions.empty()) << "the system asks, not the window";
-    EXPECT_EQ(services.toolStops, 1);
+    EXPECT_THAT(ReadBytes(In(folder / "out/Movie", "Kestrova.log")),
+                HasSubstr("Java ended without an exit code"));
     EXPECT_EQ(stores, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
+}
+
+// A handler that stops the tool ends it at once, with what it started, and the run goes on
+// with its next step as after a time limit.
+TEST_F(ToolRunTest, StoppingTheToolDuringARunEndsItAndTheRunGoesOn) {
+    standins::Control(java, "behaviour=hang\n");
+    view.duringPump.push_back([&] {
+        // Once the tool runs: it records its call first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (standins::Calls(java).empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        form.StopRunningTool();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    Click("cmdStart");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(standins::Calls(java).size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "VirtualDub.jobs")) << "the run did not go on";
+    EXPECT_EQ(view.captions.back(),
+              "Kestrova \u2013 no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v after "
+              "demultiplexing");
+    const std::string log = ReadBytes(In(folder / "out/Movie", "Kestrova.log"));
+    EXPECT_THAT(log, HasSubstr("Kestrova: Java ended without an exit code"));
 }
 
 } // namespace

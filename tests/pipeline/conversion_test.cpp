@@ -59,15 +59,16 @@ protected:
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
     void Start() {
-        Conversion conversion(source, {[this](const std::string& line, int32_t timeout) {
-                                           EXPECT_EQ(timeout, -1);
-                                           started.push_back(line);
-                                           if (duringTool)
-                                               duringTool(line);
-                                           return true;
-                                       },
-                                       [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr, nullptr});
+        Conversion conversion(
+            source, {[this](const std::string& line, int32_t timeout, const ToolChannel&) {
+                         EXPECT_EQ(timeout, -1);
+                         started.push_back(line);
+                         if (duringTool)
+                             duringTool(line);
+                         return true;
+                     },
+                     [this](EndAction action) { endActions.push_back(action); }, nullptr, nullptr,
+                     nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -268,8 +269,9 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
 }
 
 TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
-    Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr, nullptr});
+    Conversion conversion(source,
+                          {[](const std::string&, int32_t, const ToolChannel&) { return true; },
+                           [](EndAction) {}, nullptr, nullptr, nullptr, nullptr});
     conversion.StopAfterRunningTool();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));

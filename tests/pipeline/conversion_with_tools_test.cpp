@@ -58,12 +58,13 @@ public: // for the cases below, which arrange a run on the fixture
     // Runs the conversion; how it ended.
     RunOutcome Start() {
         outcome = {RunOutcome::Ending::WentWrong, "the run told no outcome"};
-        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
-                                           return ExecCmd(line, timeout, [] {});
-                                       },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; },
-                                       [this](Stage stage) { stages.push_back(stage); },
-                                       [&](const RunOutcome& ended) { outcome = ended; }, nullptr});
+        Conversion conversion(
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; },
+                     [this](Stage stage) { stages.push_back(stage); },
+                     [&](const RunOutcome& ended) { outcome = ended; }, nullptr, nullptr});
         conversion.Run();
         return outcome;
     }
@@ -124,6 +125,34 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
         EXPECT_TRUE(fs::exists(testing::Utf8Path(In(work, "DGIndexOut.d2v")))) << c.what;
     }
     EXPECT_EQ(standins::Calls(dgIndex).size(), std::size(cases));
+}
+
+// What the tools wrote, and Kestrova's own lines about them, are in the work folder's log,
+// begun anew by each run that starts a tool.
+TEST_F(ConversionWithToolsTest, TheRunsLogHoldsWhatTheToolsWroteAndHowTheyEnded) {
+    JobSettings& job = source.Settings();
+    // The probe refuses the demultiplexer's first argument, on its standard error.
+    job.JavaPath = standins::Install(standins::kProbe, temp.Path(), "probe");
+    job.DGIndexPath = In(temp.Path().string(), "missing.exe");
+    job.RunCompression = 0;
+    for (int run = 0; run < 2; ++run)
+        Start();
+    const std::string log = ReadBytes(In(Work(), "Kestrova.log"));
+    const std::string expected[] = {
+        "Kestrova: Java starts: \"" + job.JavaPath + "\" -jar ",
+        "\r\nprocess probe: unknown step -jar",
+        "\nKestrova: Java ended with exit code 2.\r\n",
+        "Kestrova: DGIndex starts: \"" + job.DGIndexPath + "\" -IF=[",
+        "\r\nKestrova: DGIndex could not be started.\r\n",
+    };
+    size_t at = 0;
+    for (const std::string& part : expected) {
+        const size_t found = log.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\nin:\n" << log;
+        at = found + part.size();
+    }
+    EXPECT_EQ(log.find("Java starts", log.find("Java starts") + 1), std::string::npos)
+        << "the second run added to the first run's log";
 }
 
 // The indexer reads "-IF" as a list of files separated by "," that ends at the first "]": a

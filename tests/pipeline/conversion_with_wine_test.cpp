@@ -69,11 +69,12 @@ protected:
     }
 
     void Start() {
-        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
-                                           return ExecCmd(line, timeout, [] {});
-                                       },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; },
-                                       nullptr, nullptr, nullptr});
+        Conversion conversion(
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr, nullptr,
+                     nullptr, nullptr});
         conversion.Run();
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/process.h"
 
+#include "common/locale_variables.h"
 #include "platform/file_system.h"
 #include "platform/posix/launch.h"
 #include "platform/wine.h"
@@ -19,9 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
-#include <langinfo.h>
-#include <locale.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova::platform {
@@ -75,17 +76,11 @@ const std::string kLauncher = ProgramFolder() + "/kestrova_wine_launcher.exe";
 TEST_F(ProcessTest, AWindowsProgramWithoutWineStartsNothingAndSaysWhy) {
     std::filesystem::create_directory(temp / "no wine");
     const std::string program = WindowsProgram(temp / "DGIndex.exe");
-    bool started = true;
-    {
-        const PathOnly path(temp / "no wine");
-        const Redirect err(STDERR_FILENO, temp / "err", O_WRONLY | O_CREAT | O_TRUNC);
-        Process process;
-        started = process.Start(Quoted(program) + " -IF=[/o/a b/ProjectXOut.m2v] -OM=0");
-    }
-    EXPECT_FALSE(started);
-    EXPECT_EQ(testing::ReadBytes(temp / "err"),
-              "Kestrova: " + program +
-                  " is a Windows program and needs Wine, which is not on the PATH.\n");
+    const PathOnly path(temp / "no wine");
+    Process process;
+    EXPECT_FALSE(process.Start(Quoted(program) + " -IF=[/o/a b/ProjectXOut.m2v] -OM=0"));
+    EXPECT_EQ(process.StartFailure(),
+              program + " is a Windows program and needs Wine, which is not on the PATH.");
 }
 
 TEST_F(ProcessTest, AskingForWinesNamesWhereThereIsNoWineFailsNamingTheProgram) {
@@ -150,23 +145,13 @@ protected:
     std::string tool;
 };
 
-// Wine takes the launcher's arguments from Linux in the character set of the locale, and
-// Kestrova's texts are UTF-8.
-bool LocaleIsUtf8() {
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr))
-        return false;
-    const bool utf8 = std::string(::nl_langinfo_l(CODESET, locale)) == "UTF-8";
-    ::freelocale(locale);
-    return utf8;
-}
-
+// Wine takes the launcher's arguments from Linux in the character set of the locale, where
+// under "C" a letter beyond ASCII loses its high bit and a 0x80 byte ends the line; the tool
+// gets the line exactly whatever Kestrova's locale.
 TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
     standins::Control(tool, "behaviour=fail\n");
-    // Letters beyond ASCII reach Wine as they should only in a UTF-8 locale.
-    const std::string notAscii =
-        LocaleIsUtf8() ? "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/x]"
-                       : "-IF=[/o/Amelie Film/x]";
+    const std::string notAscii = "-IF=[/o/Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC/"
+                                 "Caf\xC3\xA9 \xC3\x80 la carte]";
     const std::string indexer = "-IF=[/home/u/My Videos/My Movie/ProjectXOut.m2v] -OM=0 "
                                 "-OF=[/home/u/My Videos/My Movie/DGIndexOut] -EXIT -HIDE";
     const std::string tails[] = {
@@ -177,25 +162,31 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
         notAscii,
         "",
     };
-    for (const std::string& tail : tails) {
-        const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
-        Process process;
-        ASSERT_TRUE(process.Start(cmdline)) << cmdline;
-        EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
-        process.Release();
-        const auto lines = standins::CommandLines(tool);
-        ASSERT_FALSE(lines.empty()) << cmdline;
-        EXPECT_EQ(lines.back(), cmdline);
+    size_t runs = 0;
+    for (const char* lang : {static_cast<const char*>(nullptr), "C", "POSIX"}) {
+        const std::optional<testing::LocaleVariables> locale =
+            lang ? std::make_optional<testing::LocaleVariables>(lang) : std::nullopt;
+        for (const std::string& tail : tails) {
+            const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
+            Process process;
+            ASSERT_TRUE(process.Start(cmdline)) << cmdline;
+            EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
+            process.Release();
+            const auto lines = standins::CommandLines(tool);
+            ASSERT_FALSE(lines.empty()) << cmdline;
+            EXPECT_EQ(lines.back(), cmdline) << (lang ? lang : "the test's own locale");
+            ++runs;
+        }
     }
-    EXPECT_EQ(standins::CommandLines(tool).size(), std::size(tails));
+    EXPECT_EQ(standins::CommandLines(tool).size(), runs);
 }
 
 // Wine's names for files of this system are what its programs open them by: the program by
 // its name starts, and every name keeps the path's own folders and letters.
 TEST_F(WineProcessTest, WineNamesTheFilesThatItsProgramsOpen) {
     standins::Control(tool, "behaviour=fail\n");
-    const std::string letters =
-        LocaleIsUtf8() ? "Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC" : "Amelie Film";
+    // Beyond ASCII whatever the test's locale: Wine is asked in a UTF-8 one.
+    const std::string letters = "Am\xC3\xA9lie \xD0\xA4\xD0\xB8\xD0\xBB\xD1\x8C\xD0\xBC";
     std::filesystem::create_directory(testing::Utf8Path(temp / letters));
     const InFolder inTemp(temp.Path());
     const std::vector<std::string> paths = {tool, temp / letters, "Windows tools/", "a, b]", "/"};
@@ -236,6 +227,30 @@ TEST_F(WineProcessTest, TerminateEndsWineAndTheWindowsProgram) {
     ASSERT_TRUE(testing::FileWithin(tool + ".calls", 30s)); // the program itself runs
     EXPECT_EQ(process.Poll(), kWaitRunning);
     process.Terminate();
+    process.Release();
+    EXPECT_TRUE(testing::AllChildrenEndWithin(5s));
+}
+
+// Under Wine Kestrova's launcher watches the Windows program: a message box it shows is told,
+// through a wait handle, while the program waits for the user.
+TEST_F(WineProcessTest, AMessageBoxOfTheWindowsProgramIsTold) {
+    const std::string boxTool = standins::Install(standins::WindowsStandin("message_box_tool.exe"),
+                                                  temp / "Windows tools", "DGIndex.exe");
+    const std::string text = "Couldn't open input file \xC3\xA9 in HIDE mode! Exiting...";
+    const testing::AdoptOrphans adopt;
+    Process process;
+    ASSERT_TRUE(process.Start(Quoted(boxTool) + ' ' + Quoted(text)));
+    std::optional<std::string> message;
+    const auto deadline = WaitClock::now() + 30s;
+    while (!message && process.Poll() == kWaitRunning && WaitClock::now() < deadline) {
+        WaitUntil(process.WaitHandles(), deadline);
+        message = process.TakeMessage();
+        [[maybe_unused]] const std::string output = process.TakeOutput();
+    }
+    EXPECT_EQ(process.Poll(), kWaitRunning) << "the box was answered";
+    EXPECT_EQ(message, text);
+    process.Terminate();
+    EXPECT_TRUE(EndsWithin(process, 5s));
     process.Release();
     EXPECT_TRUE(testing::AllChildrenEndWithin(5s));
 }

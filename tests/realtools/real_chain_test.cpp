@@ -193,10 +193,11 @@ TEST_P(LinuxRunTest, EveryStageFinishesAndTheAviHoldsTheJobsFrames) {
     FixedJobSource source(Job(c, vobs));
     RunOutcome outcome{RunOutcome::Ending::WentWrong, "no outcome"};
     Conversion conversion(
-        source,
-        {[](const std::string& line, int32_t timeout) { return ExecCmd(line, timeout, [] {}); },
-         [](EndAction) { ADD_FAILURE() << "no end action was asked for"; }, nullptr,
-         [&](const RunOutcome& ended) { outcome = ended; }, nullptr});
+        source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                     return ExecCmd(line, timeout, nullptr, channel);
+                 },
+                 [](EndAction) { ADD_FAILURE() << "no end action was asked for"; }, nullptr,
+                 [&](const RunOutcome& ended) { outcome = ended; }, nullptr, nullptr});
     conversion.Run();
     EXPECT_EQ(outcome, (RunOutcome{RunOutcome::Ending::Finished, {}})) << c.name;
     // A fresh ProjectX got its settings file, empty, beside the jar.

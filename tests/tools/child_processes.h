@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +24,13 @@ bool NoChildProcesses();
 // True when no process, not even an ended one that is not yet reaped or whose handles are
 // still open, has the id pid.
 bool ProcessGone(ProcessId pid);
+
+// Ends the process with the id pid at once, if it still runs; the outcome is not examined.
+void Kill(ProcessId pid);
+
+// True when the process with the id pid has ended within the given time; on POSIX it is
+// reaped when it is this process's child, and an orphan that waits to be reaped has ended.
+bool GoneWithin(ProcessId pid, std::chrono::milliseconds limit);
 
 // The highest process id the system hands out.
 ProcessId LastProcessId();
@@ -60,16 +69,22 @@ inline bool ReleasedProcessGone(ProcessId pid) {
 }
 
 // The content of a file that another process writes whole, once it exists; nothing when it
-// has not appeared within the given time.
+// has not appeared within the given time. Under Wine a file that has just been renamed into
+// place cannot be opened for a moment, and the open is tried again.
 inline std::optional<std::string> FileWithin(const std::string& path,
                                              std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!std::filesystem::exists(path)) {
+    for (;;) {
+        if (std::filesystem::exists(path)) {
+            std::ifstream in(path, std::ios::binary);
+            if (in.is_open())
+                return std::string(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
+        }
         if (std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return ReadBytes(path);
 }
 
 // The process id that a probe wrote to file ("pid FILE"), once it is there; 0 when it has

@@ -107,7 +107,8 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
     for (const bool stop : {true, false}) {
         std::filesystem::remove(folder / "VirtualDub.jobs");
         window.show();
-        services.toolStops = 0;
+        // A tool that ends only when it is stopped, for Stop.
+        testing::standins::Control(java, stop ? "behaviour=hang\n" : "");
         int stores = 0;
         services.onUnload = [&] { ++stores; };
         std::unique_ptr<QuestionAnswer> answer;
@@ -122,7 +123,11 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_THAT(answer->buttons, ::testing::UnorderedElementsAre("Stop", "Cancel"));
         EXPECT_EQ(answer->defaultButton, "Cancel");
         EXPECT_EQ(window.isVisible(), !stop);
-        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(
+            ReadBytes(folder / "out/Movie/Kestrova.log").find("Java ended without an exit code") !=
+                std::string::npos,
+            stop)
+            << "the tool was stopped";
         EXPECT_EQ(stores, stop ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
     }

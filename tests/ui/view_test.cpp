@@ -9,8 +9,13 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <chrono>
+#include <unistd.h>
+
 namespace kestrova::ui {
 namespace {
+
+using namespace std::chrono_literals;
 
 using ::testing::ElementsAre;
 using testing::WindowDriver;
@@ -70,19 +75,28 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 
-// While a tool runs, the window's pause handles each event when it comes, not at the end of
-// the pause, and lasts as long as it was asked to.
-TEST_F(ViewTest, ThePauseHandlesEventsAsTheyCome) {
+// While a tool runs, the window's wait handles each event when it comes, not at the end of
+// the wait, and lasts until its time or until a handle is ready, whichever comes first.
+TEST_F(ViewTest, TheWaitHandlesEventsAsTheyComeUntilAHandleIsReadyOrItsTime) {
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
     QElapsedTimer clock;
     clock.start();
     qint64 handledAt = -1;
     QTimer::singleShot(10, &window, [&] { handledAt = clock.elapsed(); });
-    window.HandleEventsFor(100);
-    const qint64 paused = clock.elapsed();
+    window.HandleEventsUntil({ends[0]}, platform::WaitClock::now() + 100ms);
+    const qint64 waited = clock.elapsed();
     EXPECT_GE(handledAt, 10);
-    EXPECT_LT(handledAt, 60) << "handled as it came, not when the pause was over";
-    EXPECT_GE(paused, 100);
-    EXPECT_LT(paused, 200);
+    EXPECT_LT(handledAt, 60) << "handled as it came, not when the wait was over";
+    EXPECT_GE(waited, 100);
+    EXPECT_LT(waited, 200);
+
+    QTimer::singleShot(10, &window, [&] { EXPECT_EQ(::write(ends[1], "x", 1), 1); });
+    clock.restart();
+    window.HandleEventsUntil({ends[0]}, platform::WaitClock::now() + 10s);
+    EXPECT_LT(clock.elapsed(), 1000) << "the ready handle did not end the wait";
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST_F(ViewTest, TheCaptionIsTheWindowsTitle) {

@@ -5,7 +5,6 @@
 #include "platform/posix/windows_program.h"
 #include "platform/posix/wine_launcher_file.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -35,11 +34,12 @@ Launch NativeLaunch(const std::string& file, SplitCommandLine split) {
 // launcher, given the program's file and the line as it was built, and the launcher starts
 // the program with that line unchanged. Wine's processes stay in the process group of the
 // one started here, so that terminating the group ends them all.
-std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline) {
+std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline,
+                                 std::string& whyNot) {
     // The launcher resolves the file against Wine's drives, which needs the whole path.
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
-    return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline});
+    return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline}, whyNot);
 }
 
 } // namespace
@@ -50,39 +50,35 @@ bool IsWindowsName(const std::string& name) {
 }
 
 std::optional<Launch> LauncherUnderWine(const std::string& program,
-                                        std::vector<std::string> arguments) {
+                                        std::vector<std::string> arguments, std::string& whyNot) {
     const std::string wine = ProgramFile("wine", IsExecutableFile);
     if (wine.empty()) {
-        std::fprintf(stderr,
-                     "Kestrova: %s is a Windows program and needs Wine, which is not on the "
-                     "PATH.\n",
-                     program.c_str());
+        whyNot = program + " is a Windows program and needs Wine, which is not on the PATH.";
         return std::nullopt;
     }
     const std::string launcher = WineLauncherFile();
     if (!IsRegularFile(launcher)) {
-        std::fprintf(stderr, "Kestrova: %s is a Windows program and needs %s, which is missing.\n",
-                     program.c_str(), launcher.c_str());
+        whyNot = program + " is a Windows program and needs " + launcher + ", which is missing.";
         return std::nullopt;
     }
     arguments.insert(arguments.begin(), {"wine", launcher});
-    return Launch{wine, std::move(arguments)};
+    return Launch{wine, std::move(arguments), true};
 }
 
 std::string ProgramFileFor(const std::string& program) {
     return ProgramFile(program, IsProgramFile);
 }
 
-std::optional<Launch> LaunchFor(const std::string& cmdline) {
+std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
     // A program named by its Windows name is a Windows program that Wine finds by that name.
     if (IsWindowsName(split.program))
-        return LauncherUnderWine(split.program, {split.program, cmdline});
+        return LauncherUnderWine(split.program, {split.program, cmdline}, whyNot);
     const std::string file = ProgramFileFor(split.program);
     if (file.empty())
         return std::nullopt;
     if (IsWindowsProgram(file))
-        return WineLaunch(file, cmdline);
+        return WineLaunch(file, cmdline, whyNot);
     return NativeLaunch(file, std::move(split));
 }
 

@@ -11,13 +11,15 @@ namespace kestrova::platform {
 struct Launch {
     std::string file;
     std::vector<std::string> arguments;
+    // Wine with Kestrova's launcher, whose standard error carries the launcher's reports
+    // (wine_launcher.cpp) and Wine's own messages apart from the program's output.
+    bool throughWine = false;
 };
 
 // The launch for cmdline: its program, found as a shell would find it, with the line's
 // arguments; for a Windows program, Wine with Kestrova's launcher. Nothing when there is no
-// such program, and for a Windows program that cannot be run: then after one line on
-// standard error that says why.
-[[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
+// such program, and for a Windows program that cannot be run: then whyNot says why.
+[[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot);
 
 // The file that LaunchFor would start for program, found as a shell would find it; empty when
 // there is none (also for a program named by its Windows name, which Wine finds).
@@ -27,9 +29,10 @@ struct Launch {
 [[nodiscard]] bool IsWindowsName(const std::string& name);
 
 // Wine running Kestrova's launcher with these arguments after the launcher's own file.
-// Nothing when Wine or the launcher cannot be found: then after one line on standard error
-// that says why program, a Windows program, cannot run.
+// Nothing when Wine or the launcher cannot be found: then whyNot says why program, a Windows
+// program, cannot run.
 [[nodiscard]] std::optional<Launch> LauncherUnderWine(const std::string& program,
-                                                      std::vector<std::string> arguments);
+                                                      std::vector<std::string> arguments,
+                                                      std::string& whyNot);
 
 } // namespace kestrova::platform

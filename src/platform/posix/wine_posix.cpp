@@ -1,6 +1,7 @@
 #include "platform/wine.h"
 
 #include "platform/posix/launch.h"
+#include "platform/posix/tool_environment.h"
 #include "platform/posix/windows_program.h"
 #include "support/error_info.h"
 
@@ -11,8 +12,10 @@
 #include <optional>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -71,9 +74,11 @@ std::optional<pid_t> StartAsking(const Launch& launch, const Pipe& pipe) {
     ::posix_spawnattr_init(&attributes);
     ::posix_spawnattr_setpgroup(&attributes, 0);
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    // Wine takes the launcher's arguments in the character set of the locale.
+    const ToolEnvironmentBlock environment(environ);
     pid_t pid = 0;
-    const int started =
-        ::posix_spawn(&pid, launch.file.c_str(), &actions, &attributes, argv.data(), environ);
+    const int started = ::posix_spawn(&pid, launch.file.c_str(), &actions, &attributes, argv.data(),
+                                      environment.Get());
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
@@ -203,7 +208,8 @@ WineView AskWine(const std::string& program, const std::vector<std::string>& pat
                  const std::function<void(int32_t)>& pause) {
     std::vector<std::string> arguments = {"--names"};
     arguments.insert(arguments.end(), paths.begin(), paths.end());
-    const std::optional<Launch> launch = LauncherUnderWine(program, std::move(arguments));
+    std::string whyNot;
+    const std::optional<Launch> launch = LauncherUnderWine(program, std::move(arguments), whyNot);
     if (!launch)
         throw NoAnswer(program);
     const std::optional<std::string> answer = Answer(*launch, pause);

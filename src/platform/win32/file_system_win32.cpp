@@ -98,9 +98,10 @@ bool MemoryHolds(uint64_t bytes) {
 // Windows' opens do not wait for a pipe's other end; a device or a pipe is told by the type
 // of the handle that the open gave, or, where the open failed, by the attributes: something
 // is there, but no file system's file (a folder, or a device that cannot be opened so, as
-// the console of a program without one).
+// the console of a program without one). Never inherited ("N"): a tool started meanwhile, or
+// a console host that Wine starts for it and that outlives it a moment, would hold it open.
 OpenedFile OpenFile(const std::string& path, const char* mode) {
-    std::FILE* file = ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+    std::FILE* file = ::_wfopen(Wide(path).c_str(), (Wide(mode) + L"N").c_str());
     if (file == nullptr) {
         const int error = errno;
         const bool noFile = AttributesOf(path) != INVALID_FILE_ATTRIBUTES &&

@@ -267,8 +267,12 @@ void MainWindow::SetBackground(int control, form::Background background) {
         ::InvalidateRect(surface, nullptr, TRUE);
 }
 
+// Straight to the system's own handling: the caption changes once a second during a run, and
+// each message to the window also passes the tool-tips' hooks on it, which under Wine each
+// ask Wine's server.
 void MainWindow::SetCaption(const std::string& caption) {
-    SetTextOf(window_, caption);
+    const std::wstring text = platform::win32::Wide(caption);
+    ::DefWindowProcW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 form::WindowHandle MainWindow::Handle() const {
@@ -302,12 +306,9 @@ bool MainWindow::ConfirmStop(const std::string& question) {
     return pressed == kStopAnswer;
 }
 
-void MainWindow::PumpEvents() {
-    HandleWaitingMessages();
-}
-
-void MainWindow::HandleEventsFor(int32_t milliseconds) {
-    HandleMessagesFor(milliseconds);
+bool MainWindow::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                   platform::WaitClock::time_point until) {
+    return HandleMessagesUntil(handles, until);
 }
 
 void MainWindow::Later(std::function<void()> action) {

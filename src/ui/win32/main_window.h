@@ -40,8 +40,8 @@ public:
     form::WindowHandle Handle() const override;
     bool ShowCheckReport(const form::CheckReport& report) override;
     bool ConfirmStop(const std::string& question) override;
-    void PumpEvents() override;
-    void HandleEventsFor(int32_t milliseconds) override;
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
     std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;

@@ -105,7 +105,8 @@ constexpr int kStop = 100;
 TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
     for (const bool stop : {false, true}) {
         std::filesystem::remove(folder / "VirtualDub.jobs");
-        services.toolStops = 0;
+        // A tool that ends only when it is stopped, for Stop.
+        testing::standins::Control(java, stop ? "behaviour=hang\n" : "");
         int stores = 0;
         services.onUnload = [&] { ++stores; };
         QuestionShown shown;
@@ -118,7 +119,10 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_THAT(shown.texts,
                     IsSupersetOf({"A conversion is running (Demultiplexing). Stop it and close?",
                                   "Stop", "Cancel"}));
-        EXPECT_EQ(services.toolStops, stop ? 1 : 0);
+        EXPECT_EQ(ReadBytes(In(folder / "out/Movie", "Kestrova.log"))
+                          .find("Java ended without an exit code") != std::string::npos,
+                  stop)
+            << "the tool was stopped";
         EXPECT_EQ(stores, stop ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
         EXPECT_EQ(window.Window() == nullptr, stop);
@@ -147,6 +151,7 @@ void CALLBACK SendSessionMessages(HWND, UINT, UINT_PTR timer, DWORD) {
 // stage as the reason, so that Windows asks the user; when the session ends anyway the tool
 // is stopped, the settings are stored and the window goes.
 TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndStopsTheToolWhenItEnds) {
+    testing::standins::Control(java, "behaviour=hang\n");
     EXPECT_EQ(::SendMessageW(window.Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
     int stores = 0;
     services.onUnload = [&] { ++stores; };
@@ -158,7 +163,8 @@ TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndStopsTheToolWhenItEnds)
 
     EXPECT_TRUE(session.sent);
     EXPECT_EQ(session.mayEnd, FALSE);
-    EXPECT_EQ(services.toolStops, 1);
+    EXPECT_THAT(ReadBytes(In(folder / "out/Movie", "Kestrova.log")),
+                HasSubstr("Java ended without an exit code"));
     EXPECT_EQ(stores, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
     EXPECT_EQ(window.Window(), nullptr);

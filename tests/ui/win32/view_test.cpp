@@ -120,15 +120,24 @@ TEST_F(ViewTest, WhatTheFormLeavesForLaterRunsOnceTheHandlerHasReturned) {
     EXPECT_THAT(order, ElementsAre(1, 2));
 }
 
-TEST_F(ViewTest, HandlingEventsForATimeHandlesThemAsTheyComeAndTakesTheTime) {
+TEST_F(ViewTest, TheWaitHandlesEventsAsTheyComeUntilAHandleIsSignalledOrItsTime) {
+    using std::chrono::milliseconds;
+    const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     bool handled = false;
     window.Later([&] { handled = true; });
-    const auto start = std::chrono::steady_clock::now();
-    window.HandleEventsFor(100);
-    const auto spent = std::chrono::steady_clock::now() - start;
+    auto start = std::chrono::steady_clock::now();
+    window.HandleEventsUntil({event}, platform::WaitClock::now() + milliseconds(100));
+    auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(handled);
-    EXPECT_GE(spent, std::chrono::milliseconds(100));
-    EXPECT_LT(spent, std::chrono::milliseconds(1000));
+    EXPECT_GE(spent, milliseconds(100));
+    EXPECT_LT(spent, milliseconds(1000));
+
+    window.Later([&] { ::SetEvent(event); });
+    start = std::chrono::steady_clock::now();
+    window.HandleEventsUntil({event}, platform::WaitClock::now() + milliseconds(10000));
+    spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, milliseconds(1000)) << "the signalled handle did not end the wait";
+    ::CloseHandle(event);
 }
 
 TEST_F(ViewTest, TheCloseBoxStoresTheSettingsAndTheWindowGoes) {
