@@ -34,6 +34,11 @@ public:
         Until([this] { return mainForm.OpenPreviewForm() && mainForm.OpenPreviewForm()->Shown(); });
     }
 
+    // Handles the windows' messages as they come for that long.
+    static void HandleMessagesFor(std::chrono::milliseconds time) {
+        HandleMessagesUntil({}, platform::WaitClock::now() + time);
+    }
+
     // Handles the windows' messages, the preview's idle work among them, until done holds or
     // ten seconds have passed; whether it holds.
     static bool Until(const std::function<bool()>& done) {
@@ -41,7 +46,7 @@ public:
         while (!done()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;
-            HandleMessagesFor(10);
+            HandleMessagesFor(std::chrono::milliseconds(10));
         }
         return true;
     }
@@ -105,7 +110,7 @@ TEST_F(PreviewWindowTest, ShowsThePictureWithTheCropShadedAndItsLines) {
     Press("txtLeft", {{'9'}, {'0'}});
     EXPECT_TRUE(
         Until([this] { return Line("lblOutput").find("→ 262 × 288") != std::string::npos; }));
-    HandleMessagesFor(50);
+    HandleMessagesFor(std::chrono::milliseconds(50));
     const COLORREF after = testing::PixelOf(picture, 4, 180);
     EXPECT_LT(GetGValue(after), GetGValue(before));
 }
