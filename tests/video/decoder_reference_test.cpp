@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace kestrova::video {
@@ -202,6 +203,11 @@ size_t LastIntraPicture(const std::string& bytes) {
         if (at + 5 < bytes.size() && (static_cast<uint8_t>(bytes[at + 5]) >> 3 & 7) == 1)
             last = at;
     return last;
+}
+
+// Named by the case, so that a test's name stays the same from build to build.
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class DecoderAgainstFfmpeg : public ::testing::TestWithParam<ReferenceCase> {};
