@@ -52,12 +52,12 @@ void Conversion::Steps(RunReport& report) {
         if (services_.StageBegins)
             services_.StageBegins(stage);
     };
-    auto pause = [this](int32_t milliseconds) {
+    ToolViews views([this](int32_t milliseconds) {
         if (services_.Pause)
             services_.Pause(milliseconds);
         else
             platform::Pause(milliseconds);
-    };
+    });
     // Whether the stage's switch lets it run; simulation is read with it.
     auto stageRuns = [&](CheckValue JobSettings::*stageSwitch) {
         const JobSettings now = job();
@@ -106,8 +106,8 @@ void Conversion::Steps(RunReport& report) {
         proc([&] {
             const JobSettings now = job();
             projectXSettings = ProjectXSettingsFile(now.ProjectXPath, style);
-            const ToolView view = ViewFor(
-                now.JavaPath, {now.JavaPath, now.ProjectXPath, workFolder, vobFolder}, pause);
+            const ToolView view =
+                views.For(now.JavaPath, {now.JavaPath, now.ProjectXPath, workFolder, vobFolder});
             projectXCommand = ProjectXCommand(view.paths[0], view.paths[1], view.paths[2],
                                               view.paths[3], vobFiles, view.style);
         });
@@ -132,7 +132,7 @@ void Conversion::Steps(RunReport& report) {
                 return platform::IsNormalFile(inWorkFolder + name);
             });
             const std::string dgIndexPath = job().DGIndexPath;
-            const ToolView view = ViewFor(dgIndexPath, {dgIndexPath, workFolder}, pause);
+            const ToolView view = views.For(dgIndexPath, {dgIndexPath, workFolder});
             dgIndexCommand = DGIndexCommand(view.paths[0], view.paths[1], input, view.style);
         });
         commandList += "\r\n" + dgIndexCommand;
@@ -155,8 +155,10 @@ void Conversion::Steps(RunReport& report) {
                                        AudioFileName(now.Audio, TrackNaming::Numbered))
                     ? TrackNaming::Numbered
                     : TrackNaming::Bracketed;
-            const ToolView view = ViewFor(virtualDubProgram,
-                                          {now.DGDecodePath, now.MpaSourcePath, workFolder}, pause);
+            // With the compressor's folder, which its line names: one question to Wine for
+            // the compressor's paths.
+            const ToolView view = views.For(virtualDubProgram, {now.DGDecodePath, now.MpaSourcePath,
+                                                                workFolder, virtualDubFolder});
             scriptText = TextFor(view, ScriptText(view.paths[0], view.paths[1], view.paths[2],
                                                   now.Audio, view.style, naming));
         });
@@ -173,7 +175,7 @@ void Conversion::Steps(RunReport& report) {
             configurationText = ReadFile(now.VirtualDubConfiguration);
         });
         ToolView jobView{style, {workFolder}, std::nullopt};
-        proc([&] { jobView = ViewFor(virtualDubProgram, {workFolder}, pause); });
+        proc([&] { jobView = views.For(virtualDubProgram, {workFolder}); });
         proc([&] {
             const JobSettings now = job();
             aviTitle = now.Title;
@@ -203,7 +205,7 @@ void Conversion::Steps(RunReport& report) {
         // Compression.
         begin(Stage::Compressing);
         proc([&] {
-            const ToolView view = ViewFor(virtualDubProgram, {virtualDubFolder}, pause);
+            const ToolView view = views.For(virtualDubProgram, {virtualDubFolder});
             virtualDubCommand = VirtualDubCommand(view.paths[0]);
         });
         commandList += "\r\n" + virtualDubCommand;

@@ -5,19 +5,22 @@
 
 namespace kestrova {
 
-ToolView ViewFor(const std::string& program, const std::vector<std::string>& paths,
-                 const std::function<void(int32_t)>& pause) {
+ToolView ToolViews::For(const std::string& program, const std::vector<std::string>& paths) {
     if (!platform::RunsUnderWine(program))
         return {platform::NativePathStyle(), paths, std::nullopt};
     std::vector<std::string> asked;
     for (const std::string& path : paths)
-        if (!path.empty())
+        if (!path.empty() && !wineNames_.contains(path))
             asked.push_back(path);
-    const platform::WineView wine = platform::AskWine(program, asked, pause);
-    ToolView view{PathStyle::Windows, {}, wine.codePage};
-    auto name = wine.names.begin();
+    if (!asked.empty() || !codePage_) {
+        platform::WineView wine = platform::AskWine(program, asked, pause_);
+        for (size_t i = 0; i < asked.size(); ++i)
+            wineNames_[asked[i]] = std::move(wine.names[i]);
+        codePage_ = wine.codePage;
+    }
+    ToolView view{PathStyle::Windows, {}, codePage_};
     for (const std::string& path : paths)
-        view.paths.push_back(path.empty() ? path : *name++);
+        view.paths.push_back(path.empty() ? path : wineNames_.at(path));
     return view;
 }
 

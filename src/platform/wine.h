@@ -12,7 +12,8 @@
 // under Wine. One implementation per platform stands beside this header; CMake picks it.
 namespace kestrova::platform {
 
-// True when the file at path is a Windows program that this system runs under Wine.
+// True when program, named as a command line names it (a path, a name on the PATH, or on
+// POSIX a Windows name), is a Windows program that this system runs under Wine.
 [[nodiscard]] bool RunsUnderWine(const std::string& program);
 
 // What a Windows program under Wine sees of this system's files.

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,14 @@ protected:
         job.RunDemultiplexing = job.RunReindexing = job.RunCompression = 1;
     }
 
-    void Start() {
+    void Start(std::function<void(Stage)> stageBegins = nullptr,
+               std::function<void(int32_t)> pause = nullptr) {
         Conversion conversion(
             source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
                          return ExecCmd(line, timeout, nullptr, channel);
                      },
-                     [](EndAction) { FAIL() << "no end action was asked for"; }, nullptr, nullptr,
-                     nullptr, nullptr});
+                     [](EndAction) { FAIL() << "no end action was asked for"; },
+                     std::move(stageBegins), nullptr, std::move(pause), nullptr});
         conversion.Run();
     }
 
@@ -126,6 +128,26 @@ TEST_F(ConversionWithWineTest, TheWindowsToolsReadWinesNamesInTheLinesAndFilesTh
     // The compressor read the job list from its own folder, opened the script and every file
     // the script names, and wrote the AVI that the job list names.
     EXPECT_EQ(ReadBytes(work + "/Am\xC3\xA9lie.avi"), jobs);
+}
+
+// Wine is asked once for each Windows tool of a run, for all of its paths: a question makes
+// the run wait, up to a second once Wine's server has gone. Here only Wine's answers are
+// waited for through the run's pause, so each stretch of pauses is one question.
+TEST_F(ConversionWithWineTest, WineIsAskedOnceForEachWindowsTool) {
+    standins::StartWine(temp.Path());
+    const std::string script = temp / "My Videos/My Movie/virtualdub.avs";
+    const char* stageNames[] = {"demultiplexing", "indexing", "script and job list", "compressing"};
+    std::string stage;
+    std::vector<std::string> questions;
+    Start([&](Stage begun) { stage = stageNames[static_cast<int>(begun)]; },
+          [&](int32_t milliseconds) {
+              const std::string at = stage + (fs::exists(script) ? " (script written)" : "");
+              if (questions.empty() || questions.back() != at)
+                  questions.push_back(at);
+              platform::Pause(milliseconds);
+          });
+    EXPECT_EQ(questions, (std::vector<std::string>{"indexing", "script and job list"}));
+    EXPECT_TRUE(fs::exists(temp / "My Videos/My Movie/My Movie.avi"));
 }
 
 // The stand-ins take a Linux path as the tools do, in the current folder, so that a run that

@@ -2,6 +2,7 @@
 
 #include "common/special_files.h"
 #include "common/temp_folder.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <string>
 
 #ifndef _WIN32
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -45,6 +48,55 @@ TEST(OpenFile, SomethingInPlaceOfAFileIsRefusedAtOnceInEveryMode) {
 }
 
 #ifndef _WIN32
+// The tests' things in place of a file stand where they are said to, also in a folder whose
+// name is longer than a socket's address holds, as a temporary folder may be.
+TEST(OpenFile, TheThingsInPlaceOfAFileStandInTheFolderGiven) {
+    TempFolder temp;
+    const std::filesystem::path deep =
+        temp.Path() / std::string(60, 'a') / std::string(60, 'b') / std::string(60, 'c');
+    std::filesystem::create_directories(deep);
+    for (const std::string& name : testing::NoRegularFiles(deep)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(name.c_str(), &info), 0) << name;
+        EXPECT_FALSE(S_ISREG(info.st_mode)) << name;
+        if (!name.starts_with("/dev/")) {
+            EXPECT_EQ(std::filesystem::path(name).parent_path(), deep) << name;
+        }
+    }
+}
+
+// A terminal in place of a file never becomes the controlling terminal of a Kestrova started
+// without one, as from a desktop, which would then get the terminal's signals and hang-up.
+TEST(OpenFile, ATerminalInPlaceOfAFileIsNotTakenAsTheProgramsOwn) {
+    const struct {
+        const char* open;
+        void (*call)(const std::string& path);
+    } opens[] = {
+        {"OpenFile rb", [](const std::string& path) { (void)OpenFile(path, "rb"); }},
+        {"OpenFile wb", [](const std::string& path) { (void)OpenFile(path, "wb"); }},
+        {"OpenFile ab", [](const std::string& path) { (void)OpenFile(path, "ab"); }},
+        {"WholeFile::Read", [](const std::string& path) { (void)WholeFile::Read(path); }},
+    };
+    for (const auto& open : opens) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // A session of its own has no controlling terminal, as a program from a desktop.
+            const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+            if (::setsid() < 0 || terminal < 0 || ::grantpt(terminal) != 0 ||
+                ::unlockpt(terminal) != 0 || ::ptsname(terminal) == nullptr)
+                ::_exit(2);
+            open.call(::ptsname(terminal));
+            ::_exit(::open("/dev/tty", O_RDWR | O_NOCTTY) >= 0 ? 1 : 0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << open.open;
+        ASSERT_NE(WEXITSTATUS(status), 2) << open.open << ": no terminal could be made";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << open.open << " took the terminal";
+    }
+}
+
 // A pipe whose other end is open would not make the open wait, but it is still no file.
 TEST(OpenFile, APipeWithItsOtherEndOpenIsNoFileEither) {
     TempFolder temp;

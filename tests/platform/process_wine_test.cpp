@@ -131,6 +131,37 @@ TEST_F(ProcessTest, AWindowsProgramGoesToWineWithTheLauncherAndTheLineAsBuilt) {
     EXPECT_EQ(standins::Calls(wine).size(), std::size(cases));
 }
 
+// A program is given Wine's names for its files exactly when it goes to Wine, however the
+// line names it: one given Linux paths under Wine would look for files that are not there.
+TEST_F(ProcessTest, WhatIsGivenWinesNamesIsWhatGoesToWine) {
+    for (const char* folder : {"bin", "DG Index"})
+        std::filesystem::create_directory(temp / folder);
+    const std::string wine = standins::Install(standins::kJava, temp / "bin", "wine");
+    const std::string java = standins::Install(standins::kJava, temp / "bin", "java");
+    const std::string program = WindowsProgram(temp / "DG Index/DGIndex.exe");
+    const struct {
+        std::string program;
+        bool underWine;
+    } cases[] = {
+        {program, true},
+        {"DGIndex.exe", true},          // found on the PATH
+        {"DG Index/DGIndex.exe", true}, // in the current folder
+        {R"(K:\DG Index\DGIndex.exe)", true},
+        {R"(\\server\tools\DGIndex.exe)", true},
+        {"java", false},
+        {java, false},
+        {"VirtualDub.exe", false}, // nowhere
+    };
+    const InFolder inTemp(temp.Path());
+    const PathOnly path((temp / "bin") + ':' + (temp / "DG Index"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunsUnderWine(c.program), c.underWine) << c.program;
+        std::string whyNot;
+        const std::optional<Launch> launch = LaunchFor(Quoted(c.program) + " -OM=0", whyNot);
+        EXPECT_EQ(launch.has_value() && launch->file == wine, c.underWine) << c.program;
+    }
+}
+
 // With Wine and the cross-built stand-ins: what the Windows program reads as its command
 // line, and the end of all of Wine's processes of a run.
 class WineProcessTest : public ProcessTest {

@@ -172,9 +172,25 @@ TEST(WholeFile, ReplaceLocksItsNewFileWhileItWrites) {
         for (int i = 0;; i = 1 - i)
             Replace(target, values[i]);
     }
+    // However the test ends, the writer ends with it, once.
+    struct Running {
+        pid_t pid;
+        pid_t End() {
+            if (pid <= 0)
+                return -1;
+            ::kill(pid, SIGKILL);
+            const pid_t ended = ::waitpid(pid, nullptr, 0);
+            pid = -1;
+            return ended;
+        }
+        ~Running() { End(); }
+    } running{writer};
     const std::string written = TemporaryName(target, static_cast<uint64_t>(writer), 0);
     int lock = -1;
+    // A few milliseconds here; a writer that never gets as far as its data fails the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
+        ASSERT_TRUE(std::chrono::steady_clock::now() < deadline) << "the new file never held data";
         // Stopped at some moment: once its new file holds data, the lock must be held (before
         // that, the writer may stand between making the file and locking it).
         ::kill(writer, SIGSTOP);
@@ -190,8 +206,7 @@ TEST(WholeFile, ReplaceLocksItsNewFileWhileItWrites) {
     }
     EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), -1);
     EXPECT_EQ(errno, EWOULDBLOCK);
-    ::kill(writer, SIGKILL);
-    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    ASSERT_EQ(running.End(), writer);
     EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     ::close(lock);
 }

@@ -115,9 +115,28 @@ int Background::Wait(std::chrono::seconds limit) {
 }
 
 WineDesk::WineDesk(const fs::path& folder, const fs::path& tools) : driveK_(folder / "k") {
+    try {
+        Make(folder, tools);
+    } catch (...) {
+        // The destructor of a desk that was never made does not run.
+        End();
+        throw;
+    }
+}
+
+WineDesk::~WineDesk() {
+    End();
+}
+
+void WineDesk::Make(const fs::path& folder, const fs::path& tools) {
     // The letters beyond ASCII of the tests' folders reach Wine and Java as they are only in
     // a UTF-8 locale.
     ::setenv("LC_ALL", "C.UTF-8", 1);
+    // Wine keeps its server's socket in a folder of its own under TMPDIR, which it never
+    // removes: here it goes with the tests' folder.
+    const fs::path temporary = folder / "tmp";
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     // A display of its own, whose number the server tells once it listens.
     int ends[2];
     if (::pipe(ends) != 0)
@@ -140,6 +159,7 @@ WineDesk::WineDesk(const fs::path& folder, const fs::path& tools) : driveK_(fold
     ::setenv("WINEPREFIX", prefix.c_str(), 1);
     ::setenv("WINEDEBUG", "-all", 1);
     ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    prefixSet_ = true;
     constexpr auto kSetUp = std::chrono::seconds(300);
     Must(Run({"wine", "wineboot.exe", "--init"}, kSetUp), "wineboot");
     // No window manager here: Wine draws the frames itself instead of waiting for one.
@@ -170,13 +190,17 @@ WineDesk::WineDesk(const fs::path& folder, const fs::path& tools) : driveK_(fold
          "reg add");
 }
 
-WineDesk::~WineDesk() {
-    Run({"wineserver", "-k"}, std::chrono::seconds(30));
-    Run({"wineserver", "-w"}, std::chrono::seconds(30));
+void WineDesk::End() {
+    // Only the server of this desk's own prefix: another one may serve other tests.
+    if (prefixSet_) {
+        Run({"wineserver", "-k"}, std::chrono::seconds(30));
+        Run({"wineserver", "-w"}, std::chrono::seconds(30));
+    }
     if (xvfb_ > 0) {
+        // Asked to end, the display removes its lock and socket files.
         ::killpg(xvfb_, SIGTERM);
-        int status = 0;
-        ::waitpid(xvfb_, &status, 0);
+        WaitUntil(xvfb_, Clock::now() + std::chrono::seconds(30));
+        xvfb_ = -1;
     }
 }
 

@@ -39,8 +39,9 @@ private:
 
 // A virtual display and a Wine prefix in folder, with AviSynth installed as the real tools'
 // README says, the stand-in audio sources where AviSynth loads its scripts from, and the drive
-// K: for folder/k. Sets DISPLAY, WINEPREFIX and a UTF-8 locale for this process and so for
-// everything it starts; everything ends with it.
+// K: for folder/k. Sets DISPLAY, WINEPREFIX, a UTF-8 locale and TMPDIR (in folder) for this
+// process and so for everything it starts; everything it started ends with it, or as its
+// making fails.
 class WineDesk {
 public:
     WineDesk(const std::filesystem::path& folder, const std::filesystem::path& tools);
@@ -52,8 +53,13 @@ public:
     const std::filesystem::path& DriveK() const { return driveK_; }
 
 private:
+    void Make(const std::filesystem::path& folder, const std::filesystem::path& tools);
+    // Ends Wine's server for the prefix and the display, as far as they were started.
+    void End();
+
     int display_ = -1;
     int xvfb_ = -1;
+    bool prefixSet_ = false;
     std::filesystem::path driveK_;
 };
 

@@ -60,34 +60,53 @@ const std::string kSaved =
     "VirtualDub.video.filters.Add(\"resize\");\r\n"
     "VirtualDub.video.filters.instance[1].Config(720,576,0,4,3,1,0,0,1,1,720,576,2,0x000000);\r\n";
 
-class RealChainTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        tools_ = ToolsFolder();
-        if (!tools_)
+// The tools' folder, and the display and the Wine prefix that every test here shares, made
+// once for the whole program: they take tens of seconds to set up.
+class SharedDesk : public ::testing::Environment {
+public:
+    void SetUp() override {
+        tools = ToolsFolder();
+        if (!tools)
             return;
-        temp_ = std::make_unique<testing::TempFolder>();
+        temp = std::make_unique<testing::TempFolder>();
         try {
-            desk_ = std::make_unique<WineDesk>(temp_->Path(), *tools_);
-        } catch (const std::exception& failure) {
-            deskFailure_ = failure.what();
+            desk = std::make_unique<WineDesk>(temp->Path(), *tools);
+        } catch (const std::exception& thrown) {
+            failure = thrown.what();
         }
     }
-    static void TearDownTestSuite() {
-        desk_.reset();
-        temp_.reset();
+    void TearDown() override {
+        desk.reset();
+        temp.reset();
     }
 
+    static inline std::optional<fs::path> tools;
+    static inline std::unique_ptr<testing::TempFolder> temp;
+    static inline std::unique_ptr<WineDesk> desk;
+    static inline std::string failure;
+};
+[[maybe_unused]] ::testing::Environment* const kSharedDesk =
+    ::testing::AddGlobalTestEnvironment(new SharedDesk);
+
+// A tool that has not ended after this many of ExecCmd's 100 ms cycles (2 minutes) waits for
+// something that will not come, such as a click on a message box: the run goes on without it
+// and fails, in place of the whole test program at the test run's limit.
+constexpr int32_t kToolLimit = 1200;
+
+class RealChainTest : public ::testing::Test {
+protected:
     void SetUp() override {
-        if (!tools_)
+        if (!SharedDesk::tools)
             GTEST_SKIP() << "KESTROVA_REAL_TOOLS names no folder of the real tools";
-        ASSERT_NE(desk_, nullptr) << "no display and Wine prefix: " << deskFailure_;
-        folder_ = temp_->Path() / ("case" + std::to_string(++cases_));
+        ASSERT_NE(SharedDesk::desk, nullptr)
+            << "no display and Wine prefix: " << SharedDesk::failure;
+        tools_ = *SharedDesk::tools;
+        folder_ = SharedDesk::temp->Path() / ("case" + std::to_string(++cases_));
         fs::create_directories(folder_ / "dvd");
         fs::create_directories(folder_ / "px");
         // ProjectX runs from the tools' folder; its settings file goes beside this link.
-        fs::create_symlink(*tools_ / "projectx/ProjectX.jar", folder_ / "px/ProjectX.jar");
-        k_ = desk_->DriveK() / folder_.filename();
+        fs::create_symlink(tools_ / "projectx/ProjectX.jar", folder_ / "px/ProjectX.jar");
+        k_ = SharedDesk::desk->DriveK() / folder_.filename();
         fs::create_directories(k_ / "VirtualDub");
         fs::copy_file(KESTROVA_REALTOOLS_VIRTUALDUB, k_ / "VirtualDub/VirtualDub.exe");
     }
@@ -102,8 +121,8 @@ protected:
         job.OutputFolder = (k_ / Utf8Path(c.outputFolder)).string();
         job.JavaPath = "java";
         job.ProjectXPath = (folder_ / "px/ProjectX.jar").string();
-        job.DGIndexPath = (*tools_ / "dgmpgdec/DGIndex.exe").string();
-        job.DGDecodePath = (*tools_ / "dgmpgdec/DGDecode.dll").string();
+        job.DGIndexPath = (tools_ / "dgmpgdec/DGIndex.exe").string();
+        job.DGDecodePath = (tools_ / "dgmpgdec/DGDecode.dll").string();
         // There is no MPASource here: the stand-in of the AviSynth scripts takes its place, and
         // the plug-in line loads DGDecode once more, which AviSynth takes as loaded already.
         job.MpaSourcePath = job.DGDecodePath;
@@ -173,11 +192,8 @@ protected:
         }
     }
 
-    static inline std::optional<fs::path> tools_;
-    static inline std::unique_ptr<testing::TempFolder> temp_;
-    static inline std::unique_ptr<WineDesk> desk_;
-    static inline std::string deskFailure_;
     static inline int cases_ = 0;
+    fs::path tools_;
     fs::path folder_; // this case's own, outside Wine's drive K:
     fs::path k_;      // this case's own on the drive K:
 };
@@ -193,8 +209,8 @@ TEST_P(LinuxRunTest, EveryStageFinishesAndTheAviHoldsTheJobsFrames) {
     FixedJobSource source(Job(c, vobs));
     RunOutcome outcome{RunOutcome::Ending::WentWrong, "no outcome"};
     Conversion conversion(
-        source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
-                     return ExecCmd(line, timeout, nullptr, channel);
+        source, {[](const std::string& line, int32_t, const ToolChannel& channel) {
+                     return ExecCmd(line, kToolLimit, nullptr, channel);
                  },
                  [](EndAction) { ADD_FAILURE() << "no end action was asked for"; }, nullptr,
                  [&](const RunOutcome& ended) { outcome = ended; }, nullptr, nullptr});

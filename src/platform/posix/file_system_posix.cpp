@@ -90,7 +90,9 @@ bool MemoryHolds(uint64_t bytes) {
 
 OpenedFile OpenFile(const std::string& path, const char* mode) {
     const std::string_view how = mode;
-    const int flags = O_CLOEXEC | O_NONBLOCK |
+    // Never the controlling terminal of a Kestrova started without one, should a terminal stand
+    // in place of the file.
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
                       (how.starts_with('r') ? O_RDONLY : O_WRONLY | O_CREAT) |
                       (how.starts_with('a') ? O_APPEND : 0);
     const int fd = ::open(path.c_str(), flags, 0666);

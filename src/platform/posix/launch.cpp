@@ -28,6 +28,22 @@ Launch NativeLaunch(const std::string& file, SplitCommandLine split) {
     return launch;
 }
 
+// The file that program stands for, found as a shell finds it, and whether Wine runs it: a
+// Windows program, or a program named by its Windows name, which only Wine can find and whose
+// file is that name. An empty file when there is none.
+struct ProgramToRun {
+    std::string file;
+    bool underWine = false;
+};
+
+ProgramToRun FindProgram(const std::string& program) {
+    if (IsWindowsName(program))
+        return {program, true};
+    std::string file = ProgramFileFor(program);
+    const bool windows = IsWindowsProgram(file);
+    return {std::move(file), windows};
+}
+
 // Wine runs a Windows program, but `wine PROGRAM ARGUMENTS...` would make a command line of
 // its own for it, with double quotes around every argument that holds a blank, where the
 // indexer looks for its bracketed values as they were written. So Wine runs Kestrova's
@@ -36,7 +52,10 @@ Launch NativeLaunch(const std::string& file, SplitCommandLine split) {
 // one started here, so that terminating the group ends them all.
 std::optional<Launch> WineLaunch(const std::string& file, const std::string& cmdline,
                                  std::string& whyNot) {
-    // The launcher resolves the file against Wine's drives, which needs the whole path.
+    // The launcher resolves a file of this system against Wine's drives, which needs the
+    // whole path; a Windows name it takes as it stands.
+    if (IsWindowsName(file))
+        return LauncherUnderWine(file, {file, cmdline}, whyNot);
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
     return LauncherUnderWine(file, {absolute.empty() ? file : absolute.string(), cmdline}, whyNot);
@@ -69,17 +88,18 @@ std::string ProgramFileFor(const std::string& program) {
     return ProgramFile(program, IsProgramFile);
 }
 
+bool LaunchesUnderWine(const std::string& program) {
+    return FindProgram(program).underWine;
+}
+
 std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot) {
     SplitCommandLine split = SplitCommandLineKeepingBrackets(cmdline);
-    // A program named by its Windows name is a Windows program that Wine finds by that name.
-    if (IsWindowsName(split.program))
-        return LauncherUnderWine(split.program, {split.program, cmdline}, whyNot);
-    const std::string file = ProgramFileFor(split.program);
-    if (file.empty())
+    const ProgramToRun program = FindProgram(split.program);
+    if (program.file.empty())
         return std::nullopt;
-    if (IsWindowsProgram(file))
-        return WineLaunch(file, cmdline, whyNot);
-    return NativeLaunch(file, std::move(split));
+    if (program.underWine)
+        return WineLaunch(program.file, cmdline, whyNot);
+    return NativeLaunch(program.file, std::move(split));
 }
 
 } // namespace kestrova::platform

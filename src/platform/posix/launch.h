@@ -25,6 +25,10 @@ struct Launch {
 // there is none (also for a program named by its Windows name, which Wine finds).
 [[nodiscard]] std::string ProgramFileFor(const std::string& program);
 
+// True when LaunchFor runs program, a command line's program as it is written there, under
+// Wine.
+[[nodiscard]] bool LaunchesUnderWine(const std::string& program);
+
 // True when name is a path in Windows form, with a drive ("Z:\...") or a server ("\\...").
 [[nodiscard]] bool IsWindowsName(const std::string& name);
 

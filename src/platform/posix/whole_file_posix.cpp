@@ -126,7 +126,8 @@ void RemoveIfLeftover(const std::string& name) {
     const auto written = std::chrono::system_clock::from_time_t(seen.st_mtim.tv_sec);
     if (std::chrono::system_clock::now() - written < kLeftoverAge)
         return;
-    Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    Descriptor file(
+        ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     struct stat opened {};
     if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_ino != seen.st_ino ||
         opened.st_dev != seen.st_dev || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -140,7 +141,7 @@ void RemoveIfLeftover(const std::string& name) {
 // middle leaves the file cut, which is still better than a store that never happens.
 void WriteInPlace(const std::string& target, const std::string& path, std::string_view text) {
     // The name was a regular file a moment ago; what stands there now is not waited for.
-    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
     if (file.Get() >= 0 && (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)))
         throw failures::PathFileAccess(path);
@@ -155,7 +156,7 @@ void WriteInPlace(const std::string& target, const std::string& path, std::strin
 
 std::optional<std::string> Read(const std::string& path) {
     // Without waiting for a writer, should path name a pipe: only a regular file is read.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.Get() < 0)
         return std::nullopt;
     struct stat info {};

@@ -2,7 +2,6 @@
 
 #include "platform/posix/launch.h"
 #include "platform/posix/tool_environment.h"
-#include "platform/posix/windows_program.h"
 #include "support/error_info.h"
 
 #include <cerrno>
@@ -200,8 +199,10 @@ private:
 
 } // namespace
 
+// The process start's own rule, so that a program is given Wine's names exactly when Wine
+// runs it, also when it is found on the PATH or named by its Windows name.
 bool RunsUnderWine(const std::string& program) {
-    return IsWindowsProgram(program);
+    return LaunchesUnderWine(program);
 }
 
 WineView AskWine(const std::string& program, const std::vector<std::string>& paths,
