@@ -1,6 +1,7 @@
 #include "form/focus_order.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kestrova::form {
 
@@ -34,6 +35,17 @@ std::vector<int> FocusOrder(std::span<const ControlDesign> window) {
         return !TakesFocus(window[static_cast<size_t>(position)].kind);
     });
     return order;
+}
+
+int AccessKeyTarget(std::span<const ControlDesign> window, int label) {
+    const std::vector<int> order = TabOrder(window);
+    auto at = std::find(order.begin(), order.end(), label);
+    if (at == order.end())
+        return -1;
+    const auto target = std::find_if(std::next(at), order.end(), [window](int position) {
+        return TakesFocus(window[static_cast<size_t>(position)].kind);
+    });
+    return target == order.end() ? -1 : *target;
 }
 
 } // namespace kestrova::form

@@ -19,4 +19,9 @@ namespace kestrova::form {
 // has the focus when the window opens.
 [[nodiscard]] std::vector<int> FocusOrder(std::span<const ControlDesign> window);
 
+// The control that a label's access key (its "&" letter) gives the focus: the first after it
+// in the tab order that takes the focus; where that is an option button, the focus goes to
+// its group as Tab gives it, to the selected button. -1 when none follows.
+[[nodiscard]] int AccessKeyTarget(std::span<const ControlDesign> window, int label);
+
 } // namespace kestrova::form

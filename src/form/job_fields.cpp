@@ -46,13 +46,17 @@ const JobTextField& JobTextFieldOf(std::string_view control) {
     return *found;
 }
 
+// The "&" that marks a caption's access key is no part of what it reads.
 std::string ShownCaption(std::string_view control) {
-    const std::string_view caption =
-        MainFormDesign()[static_cast<size_t>(MainFormPosition(control))].caption;
+    std::string caption;
+    for (const char c :
+         std::string_view(MainFormDesign()[static_cast<size_t>(MainFormPosition(control))].caption))
+        if (c != '&')
+            caption += c;
     const size_t first = caption.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+    if (first == std::string::npos)
         return {};
-    return std::string(caption.substr(first, caption.find_last_not_of(' ') - first + 1));
+    return caption.substr(first, caption.find_last_not_of(' ') - first + 1);
 }
 
 std::string FieldLabel(const JobTextField& field) {

@@ -27,7 +27,8 @@ const JobTextField& JobTextFieldOf(std::string_view control);
 // The field's name as the window shows it ("Title", "Aspect Ratio Input").
 std::string FieldLabel(const JobTextField& field);
 
-// A control's caption as the window shows it, without the blanks at either end.
+// A control's caption as the window shows it: without the blanks at either end, and without
+// the "&" that marks its access key.
 std::string ShownCaption(std::string_view control);
 
 } // namespace kestrova::form

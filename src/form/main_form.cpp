@@ -3,6 +3,8 @@
 #include "form/job_fields.h"
 #include "form/main_form_design.h"
 #include "form/option_group.h"
+#include "pipeline/job_preparation.h"
+#include "pipeline/vob_listing.h"
 #include "services/exec_cmd.h"
 #include "support/module_names.h"
 
@@ -59,6 +61,7 @@ class MainForm::VobFolder : public VobFolderField {
 public:
     explicit VobFolder(MainForm& form) : form_(form) {}
     std::string Folder() const override { return form_.BoxText("txtVOBFolder"); }
+    std::string Selection() const override { return form_.VobSelection(); }
     void SetSelection(const std::string& selection) override { form_.SetVobSelection(selection); }
 
 private:
@@ -112,6 +115,7 @@ MainForm::MainForm(MainView& view, MainFormServices services)
         if (*design.toolTip != '\0')
             view_.SetToolTip(position, design.toolTip);
     }
+    SetVobSelection("");
 }
 
 MainForm::~MainForm() = default;
@@ -130,6 +134,12 @@ void MainForm::TextEdited(int) {
 
 void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
+}
+
+void MainForm::EnterPressed(int control) {
+    const Design kind = MainFormDesign()[static_cast<size_t>(control)].kind;
+    if (kind == Design::Button || kind == Design::PictureButton)
+        Click(control);
 }
 
 // A run goes on only with its window: without one, nothing could show how it goes or stop it,
@@ -180,19 +190,28 @@ std::string MainForm::Name() const {
     return kMainFormModule;
 }
 
+// The VOB selection comes after the controls, stored as a text box's text is: it is restored
+// after txtVOBFolder, whose folder it is checked against.
 std::vector<ControlInfo> MainForm::Controls() const {
     std::vector<ControlInfo> controls;
     for (const ControlDesign& design : MainFormDesign())
         controls.push_back({WalkKind(design.kind), design.name, std::nullopt});
+    controls.push_back({ControlKind::TextBox, kVobSelectionKey, std::nullopt});
     return controls;
 }
 
 std::string MainForm::Text(int position) const {
+    if (IsVobSelection(position))
+        return vobSelection_;
     return view_.Text(position);
 }
 
+// A selection whose files the folder no longer holds is restored as none.
 void MainForm::SetText(int position, const std::string& text) {
-    view_.SetText(position, text);
+    if (IsVobSelection(position))
+        SetVobSelection(RestoredVobSelection(BoxText("txtVOBFolder"), text));
+    else
+        view_.SetText(position, text);
     ValuesChanged();
 }
 
@@ -222,6 +241,7 @@ void MainForm::SetSelected(int position, bool selected) {
 void MainForm::SetVobSelection(const std::string& selection) {
     vobSelection_ = selection;
     view_.SetToolTip(MainFormPosition("txtVOBFolder"), selection);
+    view_.SetText(MainFormPosition("Label21"), VobFolderCaption(selection));
     ValuesChanged();
 }
 
@@ -234,6 +254,20 @@ void MainForm::TypeInto(const char* box, const std::string& text) {
     const int position = MainFormPosition(box);
     SetText(position, text);
     CharacterInput(position);
+}
+
+bool MainForm::IsVobSelection(int position) {
+    return position == static_cast<int>(MainFormDesign().size());
+}
+
+std::string VobFolderCaption(const std::string& selection) {
+    const std::string caption =
+        MainFormDesign()[static_cast<size_t>(MainFormPosition("Label21"))].caption;
+    const size_t files = VOBFiles(selection).size();
+    if (files == 0)
+        return caption + " \u2013 no files chosen";
+    return caption + " \u2013 " + std::to_string(files) +
+           (files == 1 ? " file chosen" : " files chosen");
 }
 
 std::string MainForm::BoxText(const char* name) const {

@@ -19,6 +19,12 @@
 
 namespace kestrova::form {
 
+// The key under which the settings keep the VOB selection, beside the controls' own.
+inline constexpr const char* kVobSelectionKey = "VOBSelection";
+
+// The VOB folder's label with the count of files chosen: "VOB Files Folder – 4 files chosen".
+[[nodiscard]] std::string VobFolderCaption(const std::string& selection);
+
 // What the main form reaches outside itself. The program passes the real ones; tests pass
 // their own, so that no dialog waits for a person, no machine sleeps and no settings file is
 // written beside the test program.
@@ -49,6 +55,8 @@ public:
     void CharacterInput(int control); // a key or committed text that delivers a character
     void TextEdited(int control);     // a box's text changed by the user (typing, pasting)
     void OptionChosen(int control);   // an option button chosen, also the one already selected
+    // Enter, with the focus on control: it presses a button that has the focus, and no other.
+    void EnterPressed(int control);
     // The user asked the window to close (its close box, Alt+F4): true when the view is to
     // close it. While a run goes on the user is asked first; Stop ends the running tool, with
     // everything it started, and the run, Cancel keeps the run and the window. Then the picker
@@ -60,8 +68,9 @@ public:
     // The session ends, asked or not: the run and its tool end, the settings are stored.
     void SessionEnds();
 
-    // The window's controls for the settings walk, in the window's own order. Selecting an
-    // option button here raises its click, as the user's choice would.
+    // The window's controls for the settings walk, in the window's own order, and after them
+    // the VOB selection (kVobSelectionKey). Selecting an option button here raises its click,
+    // as the user's choice would.
     std::string Name() const override;
     std::vector<ControlInfo> Controls() const override;
     std::string Text(int position) const override;
@@ -74,7 +83,8 @@ public:
     // The job's values as the controls hold them now, and the VOB selection.
     JobSettings Current() const override;
 
-    // The VOB selection, which the picker leaves and the tool-tip of txtVOBFolder shows.
+    // The VOB selection, which the picker leaves, the settings keep, and the tool-tip of
+    // txtVOBFolder and the count on its label show.
     const std::string& VobSelection() const { return vobSelection_; }
     void SetVobSelection(const std::string& selection);
 
@@ -121,6 +131,7 @@ private:
     class VobFolder;
 
     std::string BoxText(const char* name) const;
+    static bool IsVobSelection(int position);
     bool OptionOn(const char* name) const;
     void ShowNormalBackground(const char* name);
     void KeyPress(const char* procedure, const char* box);

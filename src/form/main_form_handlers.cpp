@@ -57,7 +57,9 @@ void MainForm::BrowseFolderInto(const char* procedure, const char* box, bool the
     Procedure proc(kMainFormModule, procedure);
     proc.Run([&] {
         std::string folder;
-        proc([&] { folder = services_.BrowseFolder(BoxText(box), 0, ""); });
+        // The dialog belongs to the window, which takes no input meanwhile: no run starts and
+        // the window does not close while this handler waits for the dialog.
+        proc([&] { folder = services_.BrowseFolder(BoxText(box), view_.Handle(), ""); });
         if (proc.If([&] { return !folder.empty(); })) {
             proc([&] { SetText(MainFormPosition(box), folder); });
             // The picker has no protocol of its own and no protocol procedure calls it: it
@@ -98,7 +100,9 @@ void MainForm::cmdBrowseVirtualDubConfiguration_Click() {
     Procedure proc(kMainFormModule, "cmdBrowseVirtualDubConfiguration_Click");
     proc.Run([&] {
         proc([&] { CommonDialog1_.FileName = BoxText("txtVirtualDubConfiguration"); });
-        proc([&] { CommonDialog1_.Filter = "*.vcf"; });
+        proc([&] {
+            CommonDialog1_.Filter = "VirtualDub configurations (*.vcf)|*.vcf|All files (*.*)|*.*";
+        });
         proc([&] { CommonDialog1_.ShowOpen(); });
         if (proc.If([&] { return platform::FileExists(CommonDialog1_.FileName); }))
             proc([&] {

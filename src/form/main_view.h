@@ -38,6 +38,7 @@ class MainView {
 public:
     virtual ~MainView() = default;
 
+    // A text box's text; and a new one, or a label's caption.
     virtual std::string Text(int control) const = 0;
     virtual void SetText(int control, const std::string& text) = 0;
     virtual CheckValue CheckState(int control) const = 0;

@@ -29,6 +29,7 @@ VobFilesForm::VobFilesForm(VobFolderField& txtVOBFolder, const ViewMaker& makeVi
 void VobFilesForm::Form_Load() {
     for (const std::string& name : VobFileNames(txtVOBFolder_.Folder()))
         view_->AddItem(name);
+    selectionBefore_ = txtVOBFolder_.Selection();
     txtVOBFolder_.SetSelection("");
 }
 
@@ -59,6 +60,7 @@ void VobFilesForm::cmdOK_Click() {
 }
 
 void VobFilesForm::cmdCancel_Click() {
+    txtVOBFolder_.SetSelection(selectionBefore_);
     Close();
 }
 

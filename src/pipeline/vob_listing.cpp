@@ -1,6 +1,9 @@
 #include "pipeline/vob_listing.h"
 
+#include "pipeline/job_preparation.h"
 #include "platform/file_system.h"
+
+#include <algorithm>
 
 namespace kestrova {
 
@@ -15,6 +18,14 @@ std::vector<std::string> VobFileNamesIn(const std::string& normalisedFolder) {
     // pass as arguments of its own. Such a file is not offered.
     std::erase_if(names, [](const std::string& name) { return name.find('"') != name.npos; });
     return names;
+}
+
+std::string RestoredVobSelection(const std::string& folder, const std::string& selection) {
+    const std::vector<std::string> offered = VobFileNames(folder);
+    for (const std::string& name : VOBFiles(selection))
+        if (std::find(offered.begin(), offered.end(), name) == offered.end())
+            return {};
+    return selection;
 }
 
 std::string VobSelection(const std::vector<std::string>& tickedNames) {

@@ -19,4 +19,9 @@ namespace kestrova {
 // The VOB selection: the names joined with ";", in the order given.
 [[nodiscard]] std::string VobSelection(const std::vector<std::string>& tickedNames);
 
+// A stored VOB selection as it is restored for the VOB folder field's folder: unchanged while
+// the picker would still offer every one of its names there, else empty.
+[[nodiscard]] std::string RestoredVobSelection(const std::string& folder,
+                                               const std::string& selection);
+
 } // namespace kestrova

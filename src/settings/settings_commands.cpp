@@ -9,7 +9,8 @@
 namespace kestrova {
 namespace {
 
-constexpr const char* kFilter = "*.ini";
+// The file dialog's filter text: a description and a pattern for each entry, apart by "|".
+constexpr const char* kFilter = "Kestrova settings (*.ini)|*.ini|All files (*.*)|*.*";
 
 } // namespace
 

@@ -8,12 +8,14 @@
 
 int main(int argc, char** argv) {
     kestrova::ui::Application application(argc, argv);
-    kestrova::AutoErrorHandler::ScopedMessageBox box(kestrova::ui::ShowErrorBox);
-
     kestrova::ui::MainFormWidget window(
         kestrova::ui::DesktopServices([](kestrova::EndAction action) {
             kestrova::platform::SetSuspendState(action == kestrova::EndAction::Hibernate);
         }));
+    kestrova::AutoErrorHandler::ScopedMessageBox box(
+        [&window](const kestrova::AutoErrorHandler::BoxRequest& request) {
+            return kestrova::ui::ShowErrorBox(request, &window);
+        });
     kestrova::form::AtEventBoundary([&] { window.Form().Form_Load(); });
     window.show();
     return application.exec();

@@ -1,6 +1,7 @@
 #include "ui/main_form_widget.h"
 
 #include "form/check_states.h"
+#include "form/design_layout.h"
 #include "form/event_boundary.h"
 #include "form/focus_order.h"
 #include "form/main_form_design.h"
@@ -69,14 +70,25 @@ void MainFormWidget::CreateControls() {
         controls_.push_back(control);
         if (control == nullptr)
             continue;
+        const int position = static_cast<int>(controls_.size()) - 1;
         control->setObjectName(design.name);
-        control->setGeometry(Pixels(design.left), Pixels(design.top), Pixels(design.width),
+        control->setGeometry(Pixels(design.left), Pixels(design.top),
+                             Pixels(form::ControlWidth(form::MainFormDesign(), position)),
                              Pixels(design.height));
-        // A caption that the desktop's font makes wider than designed is given the room.
-        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton)
-            control->resize(std::max(control->width(), control->sizeHint().width()),
+        // A caption that the desktop's font makes wider than designed is given the room
+        // there is before the next control of its row.
+        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton) {
+            const int room = form::RowRoom(form::MainFormDesign(), position);
+            control->resize(std::min(std::max(control->width(), control->sizeHint().width()),
+                                     room == std::numeric_limits<int>::max() ? room : Pixels(room)),
                             control->height());
+        }
     }
+    for (int position = 0; position < static_cast<int>(controls_.size()); ++position)
+        if (auto* label = qobject_cast<QLabel*>(controls_[static_cast<size_t>(position)]))
+            if (const int target = form::AccessKeyTarget(form::MainFormDesign(), position);
+                target >= 0)
+                label->setBuddy(&Control(target));
     const std::vector<int> focusOrder = form::FocusOrder(form::MainFormDesign());
     for (size_t i = 1; i < focusOrder.size(); ++i)
         setTabOrder(&Control(focusOrder[i - 1]), &Control(focusOrder[i]));
@@ -86,10 +98,11 @@ void MainFormWidget::CreateControls() {
 void MainFormWidget::ConnectEvents() {
     for (int position = 0; position < static_cast<int>(controls_.size()); ++position) {
         QWidget* control = controls_[static_cast<size_t>(position)];
-        if (auto* button = qobject_cast<QPushButton*>(control))
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
             connect(button, &QPushButton::clicked, this,
                     [this, position] { form::AtEventBoundary([&] { form_->Click(position); }); });
-        else if (auto* option = qobject_cast<QRadioButton*>(control))
+            button->installEventFilter(this);
+        } else if (auto* option = qobject_cast<QRadioButton*>(control))
             // A click, the space bar or an arrow key; never a change made by code.
             connect(option, &QRadioButton::clicked, this, [this, position] {
                 form::AtEventBoundary([&] { form_->OptionChosen(position); });
@@ -116,7 +129,10 @@ std::string MainFormWidget::Text(int control) const {
 }
 
 void MainFormWidget::SetText(int control, const std::string& text) {
-    As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
+    if (auto* label = qobject_cast<QLabel*>(&Control(control)))
+        label->setText(QString::fromStdString(text));
+    else
+        As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
 }
 
 CheckValue MainFormWidget::CheckState(int control) const {
@@ -229,6 +245,18 @@ void MainFormWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(controls_.begin(), controls_.end(), watched);
+    if (found == controls_.end())
+        return QWidget::eventFilter(watched, event);
+    const int position = static_cast<int>(found - controls_.begin());
+    if (qobject_cast<QPushButton*>(*found) != nullptr) {
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (enter)
+            form::AtEventBoundary([&] { form_->EnterPressed(position); });
+        return enter;
+    }
     // Characters come as key presses, or, composed with a dead key or an input method, as
     // committed text.
     const bool characterInput =
@@ -237,12 +265,8 @@ bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
                                static_cast<QKeyEvent*>(event)->modifiers())) ||
         (event->type() == QEvent::InputMethod &&
          !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty());
-    if (characterInput) {
-        const auto found = std::find(controls_.begin(), controls_.end(), watched);
-        if (found != controls_.end())
-            form::AtEventBoundary(
-                [&] { form_->CharacterInput(static_cast<int>(found - controls_.begin())); });
-    }
+    if (characterInput)
+        form::AtEventBoundary([&] { form_->CharacterInput(position); });
     return QWidget::eventFilter(watched, event);
 }
 

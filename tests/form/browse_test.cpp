@@ -104,7 +104,8 @@ TEST_P(ConfigurationBrowseTest, KeepsTheFieldUnlessAnExistingFileComesBack) {
 
     ASSERT_EQ(services.filesAsked.size(), 1u);
     EXPECT_EQ(services.filesAsked[0].kind, FileRequest::Open);
-    EXPECT_EQ(services.filesAsked[0].filter, "*.vcf");
+    EXPECT_EQ(services.filesAsked[0].filter,
+              "VirtualDub configurations (*.vcf)|*.vcf|All files (*.*)|*.*");
     EXPECT_EQ(services.filesAsked[0].fileName, Resolve(c.field)) << "the field is proposed";
     EXPECT_EQ(view["txtVirtualDubConfiguration"].text, Resolve(c.expected)) << c.what;
 }

@@ -104,7 +104,20 @@ TEST_F(ControlRulesTest, TheFormDecidesEachDialogsOwner) {
     EXPECT_THAT(fileOwners,
                 ElementsAre(testing::FakeMainView::kHandle, testing::FakeMainView::kHandle,
                             testing::FakeMainView::kHandle));
-    EXPECT_THAT(services.folderOwners, ElementsAre(0, 0)) << "the folder dialog has none";
+    EXPECT_THAT(services.folderOwners,
+                ElementsAre(testing::FakeMainView::kHandle, testing::FakeMainView::kHandle));
+}
+
+// Enter presses the button that has the focus, and nothing where a box has it.
+TEST_F(ControlRulesTest, EnterPressesOnlyAFocusedButton) {
+    services.fileAnswers = {std::nullopt};
+    form.EnterPressed(Position("txtTitle"));
+    form.EnterPressed(Position("cckSimulate"));
+    form.EnterPressed(Position("optWav"));
+    EXPECT_TRUE(services.filesAsked.empty());
+    form.EnterPressed(Position("cmdLoad"));
+    view.RunLater();
+    EXPECT_EQ(services.filesAsked.size(), 1u);
 }
 
 } // namespace

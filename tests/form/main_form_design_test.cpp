@@ -1,6 +1,7 @@
 #include "form/main_form_design.h"
 
 #include "fake_main_view.h"
+#include "form/design_layout.h"
 #include "form/focus_order.h"
 #include "form/main_form.h"
 #include "form/option_group.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <span>
@@ -49,8 +51,8 @@ TEST(MainFormDesignTest, KeepsTheDesignsExactTexts) {
     };
     EXPECT_STREQ(at("Frame1").caption, " Crop");
     EXPECT_STREQ(at("Frame1").toolTip, "Before Aspect Ratio Filter");
-    EXPECT_STREQ(at("Label14").caption, "Bottom ");
-    EXPECT_STREQ(at("Label8").caption, "virtualdub.vcf Full File Name");
+    EXPECT_STREQ(at("Label14").caption, "&Bottom ");
+    EXPECT_STREQ(at("Label8").caption, "virtualdub.v&cf Full File Name");
     EXPECT_STREQ(at("optAC3_3").caption, "AC3 ch. 3");
     EXPECT_STREQ(at("cmdBrowseVOBFolder").toolTip, "Change Directory");
     EXPECT_EQ(at("OptionHibernate").height, 195);
@@ -73,14 +75,16 @@ TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOr
     testing::ScriptedServices services;
     MainForm form(view, services.Services());
     const std::vector<ControlInfo> controls = form.Controls();
-    ASSERT_EQ(controls.size(), MainFormDesign().size());
+    ASSERT_EQ(controls.size(), MainFormDesign().size() + 1);
     std::map<ControlKind, int> kinds;
     for (size_t i = 0; i < controls.size(); ++i) {
-        EXPECT_EQ(controls[i].name, MainFormDesign()[i].name);
+        EXPECT_EQ(controls[i].name,
+                  i < MainFormDesign().size() ? MainFormDesign()[i].name : "VOBSelection");
         EXPECT_FALSE(controls[i].index.has_value()) << "the window has no control arrays";
         ++kinds[controls[i].kind];
     }
-    EXPECT_EQ(kinds[ControlKind::TextBox], 18);
+    EXPECT_EQ(controls.back().kind, ControlKind::TextBox) << "the selection is stored as text";
+    EXPECT_EQ(kinds[ControlKind::TextBox], 19);
     EXPECT_EQ(kinds[ControlKind::CheckBox], 4);
     EXPECT_EQ(kinds[ControlKind::OptionButton], 8);
     EXPECT_EQ(form.Name(), "MainForm");
@@ -96,13 +100,21 @@ std::vector<std::string> Names(std::span<const ControlDesign> design,
     return names;
 }
 
-TEST(FocusOrderTest, FollowsTheTabValuesFromStartThroughTheControlsThatTakeTheFocus) {
+// From Start down the left column and then the right, each frame in reading order, and back
+// by Load, Save and Preview to Start.
+TEST(FocusOrderTest, GoesFromStartDownTheLeftColumnThenTheRightToLoadSaveAndPreview) {
     const std::vector<std::string> order = Names(MainFormDesign(), FocusOrder(MainFormDesign()));
-    ASSERT_EQ(order.size(), 37u);
-    EXPECT_THAT(std::vector(order.begin(), order.begin() + 8),
-                ElementsAre("cmdStart", "txtTop", "txtBottom", "txtLeft", "txtRight",
-                            "txtStartOffset", "txtStopOffset", "txtAROutput"));
-    EXPECT_EQ(order.back(), "cmdPreview");
+    EXPECT_THAT(
+        order,
+        ElementsAre("cmdStart", "txtTitle", "txtVOBFolder", "cmdBrowseVOBFolder", "txtOutputFolder",
+                    "cmdBrowseOutputFolder", "txtJavaPath", "txtProjectXPath", "txtDGIndexPath",
+                    "txtDGDecodePath", "txtmpasourcePath", "optMPA", "optAC3", "optAC3_2",
+                    "optAC3_3", "optWav", "txtVirtualDubFolder", "txtVirtualDubConfiguration",
+                    "cmdBrowseVirtualDubConfiguration", "txtTop", "txtLeft", "txtRight",
+                    "txtBottom", "txtStartOffset", "txtStopOffset", "txtARInput", "txtAROutput",
+                    "cckSimulate", "cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression",
+                    "OptionNothing", "OptionSuspend", "OptionHibernate", "cmdLoad", "cmdSave",
+                    "cmdPreview"));
     for (const std::string& name : order) {
         const Design kind = MainFormDesign()[static_cast<size_t>(MainFormPosition(name))].kind;
         EXPECT_TRUE(TakesFocus(kind)) << name;
@@ -119,13 +131,82 @@ TEST(FocusOrderTest, TheTabOrderHoldsFramesAndLabelsButNotTheFileDialog) {
     const std::vector<std::string> order = Names(MainFormDesign(), TabOrder(MainFormDesign()));
     ASSERT_EQ(order.size(), MainFormDesign().size() - 1);
     EXPECT_THAT(std::vector(order.begin(), order.begin() + 4),
-                ElementsAre("cmdStart", "Frame1", "txtTop", "txtBottom"));
+                ElementsAre("cmdStart", "Frame4", "Label20", "txtTitle"));
     EXPECT_EQ(std::find(order.begin(), order.end(), "CommonDialog1"), order.end());
 }
 
-TEST(CancelButtonTest, ThePickerHasAnnullaAndTheMainWindowNone) {
+// Each label's access key reaches the control it names, the one after it in the tab order.
+TEST(AccessKeyTest, EachLabelReachesTheControlItNames) {
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label20", "txtTitle"},
+        {"Label21", "txtVOBFolder"},
+        {"Label19", "txtOutputFolder"},
+        {"Label9", "txtJavaPath"},
+        {"Label4", "txtProjectXPath"},
+        {"Label5", "txtDGIndexPath"},
+        {"Label7", "txtDGDecodePath"},
+        {"Label10", "txtmpasourcePath"},
+        {"Label1", "optMPA"},
+        {"Label6", "txtVirtualDubFolder"},
+        {"Label8", "txtVirtualDubConfiguration"},
+        {"Label13", "txtTop"},
+        {"Label11", "txtLeft"},
+        {"Label12", "txtRight"},
+        {"Label14", "txtBottom"},
+        {"Label15", "txtStartOffset"},
+        {"Label16", "txtStopOffset"},
+        {"Label18", "txtARInput"},
+        {"Label17", "txtAROutput"},
+    };
+    for (const auto& [label, control] : labels)
+        EXPECT_EQ(AccessKeyTarget(MainFormDesign(), MainFormPosition(label)),
+                  MainFormPosition(control))
+            << label;
+}
+
+// Every label and captioned button has an access key, and no two share one.
+TEST(AccessKeyTest, EveryLabelAndButtonHasAKeyOfItsOwn) {
+    std::map<char, std::string> keys;
+    for (const ControlDesign& control : MainFormDesign()) {
+        const bool needsKey = control.kind == Design::Label ||
+                              control.kind == Design::CentredLabel ||
+                              control.kind == Design::Button;
+        const std::string_view caption = control.caption;
+        const size_t mark = caption.find('&');
+        EXPECT_EQ(mark != caption.npos, needsKey) << control.name;
+        if (mark == caption.npos)
+            continue;
+        ASSERT_LT(mark + 1, caption.size()) << control.name;
+        const char key =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(caption[mark + 1])));
+        EXPECT_TRUE(keys.emplace(key, control.name).second)
+            << control.name << " and " << keys[key] << " share " << key;
+    }
+    EXPECT_EQ(keys.size(), 22u);
+}
+
+TEST(CancelButtonTest, ThePickerHasCancelAndTheMainWindowNone) {
     EXPECT_EQ(CancelButton(VobFilesFormDesign()), VobFilesFormPosition("cmdCancel"));
     EXPECT_EQ(CancelButton(MainFormDesign()), std::nullopt);
+}
+
+// An option button's area ends where the next control of its row begins; other controls keep
+// their designed widths.
+TEST(DesignLayoutTest, AnOptionEndsWhereTheNextControlOfItsRowBegins) {
+    const auto width = [](const char* name) {
+        return ControlWidth(MainFormDesign(), MainFormPosition(name));
+    };
+    EXPECT_EQ(width("optMPA"), 720);
+    EXPECT_EQ(width("optAC3"), 720);
+    EXPECT_EQ(width("optAC3_2"), 1080);
+    EXPECT_EQ(width("optAC3_3"), 1080);
+    EXPECT_EQ(width("optWav"), 720);
+    EXPECT_EQ(width("OptionNothing"), 1335) << "Suspend begins beyond it";
+    EXPECT_EQ(width("cckRunReindexing"), 2655);
+    EXPECT_EQ(width("Label21"), 4215) << "a label keeps its box";
+    EXPECT_EQ(RowRoom(MainFormDesign(), MainFormPosition("optWav")), 4695 - 3840)
+        << "the last of a row reaches to its frame's edge";
+    EXPECT_EQ(RowRoom(MainFormDesign(), MainFormPosition("cckSimulate")), 3615 - 240);
 }
 
 TEST(OptionGroupTest, AnOptionsGroupIsTheOtherOptionsOfItsContainer) {
@@ -137,11 +218,11 @@ TEST(OptionGroupTest, AnOptionsGroupIsTheOtherOptionsOfItsContainer) {
         ElementsAre("optWav", "optAC3_3", "optAC3_2", "optAC3"));
 }
 
-TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenAnnulla) {
+TEST(VobFilesFormDesignTest, ListFirstInTheFocusOrderThenOKThenCancel) {
     const auto design = VobFilesFormDesign();
     ASSERT_EQ(design.size(), 3u);
     EXPECT_STREQ(design[0].name, "cmdCancel");
-    EXPECT_STREQ(design[0].caption, "Annulla");
+    EXPECT_STREQ(design[0].caption, "&Cancel");
     EXPECT_EQ(design[0].tab, 2);
     EXPECT_STREQ(design[1].name, "cmdOK");
     EXPECT_EQ(design[1].tab, 1);

@@ -52,7 +52,7 @@ TEST_F(VobFilesFormTest, ListsTheTitleFilesInOrderUntickedAsTheyAreSpelled) {
 }
 
 // The ways out of the picker as its view reports them.
-enum class WayOut { OK, Annulla, EscapeOrCloseBox };
+enum class WayOut { OK, Cancel, EscapeOrCloseBox };
 
 struct AnswerCase {
     const char* what;
@@ -79,7 +79,7 @@ TEST_P(VobFilesAnswerTest, LeavesTheSelectionThatTheFolderFieldsToolTipShows) {
     case WayOut::OK:
         open.Click(VobFilesFormPosition("cmdOK"));
         break;
-    case WayOut::Annulla:
+    case WayOut::Cancel:
         open.Click(VobFilesFormPosition("cmdCancel"));
         break;
     case WayOut::EscapeOrCloseBox:
@@ -98,8 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"OK, ticked out of order", {2, 0}, WayOut::OK, "VTS_01_1.VOB;vts_01_3.vob"},
         AnswerCase{"OK, one ticked", {1}, WayOut::OK, "VTS_01_2.VOB"},
         AnswerCase{"OK, none ticked", {}, WayOut::OK, ""},
-        AnswerCase{"Annulla after ticking", {0, 1}, WayOut::Annulla, ""},
-        AnswerCase{"Escape or the close box after ticking", {0, 1}, WayOut::EscapeOrCloseBox, ""}));
+        AnswerCase{"Cancel after ticking", {0, 1}, WayOut::Cancel, "VTS_05_1.VOB"},
+        AnswerCase{"Escape or the close box after ticking",
+                   {0, 1},
+                   WayOut::EscapeOrCloseBox,
+                   "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesFormTest, ShownAgainWhileOpenItKeepsItsList) {
     FakeVobFilesView& picker = Browse(dvd.Path().string());

@@ -30,7 +30,8 @@ BOOL CALLBACK TakeKestrova(HWND window, LPARAM found) {
 BOOL CALLBACK TakeStart(HWND control, LPARAM found) {
     wchar_t text[64] = {};
     ::GetWindowTextW(control, text, 64);
-    if (std::wstring(text) == L"Start") {
+    // The caption marks its access key.
+    if (std::wstring(text) == L"&Start") {
         reinterpret_cast<Found*>(found)->window = control;
         return FALSE;
     }

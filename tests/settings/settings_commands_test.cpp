@@ -29,18 +29,23 @@ using testing::ScriptedBox;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+// The settings files' entry of the dialog's filter, and the entry for all files.
+constexpr const char* kSettingsFilter = "Kestrova settings (*.ini)|*.ini|All files (*.*)|*.*";
+
 // A file dialog whose user picks names from a script, or cancels for an empty answer.
 class FakeDialog : public FileDialog {
 public:
     std::deque<std::optional<std::string>> answers;
-    std::vector<std::string> shown; // "open" or "save", the filter and the initial name
+    // "open" or "save", the filter ("*.ini" for the settings files' one) and the initial name
+    std::vector<std::string> shown;
 
     bool ShowOpen() override { return Show("open"); }
     bool ShowSave() override { return Show("save"); }
 
 private:
     bool Show(const std::string& kind) {
-        shown.push_back(kind + " " + Filter + " " + FileName);
+        shown.push_back(kind + " " + (Filter == kSettingsFilter ? "*.ini" : Filter) + " " +
+                        FileName);
         if (answers.empty()) {
             ADD_FAILURE() << "no answer left for the " << kind << " dialog";
             return false;

@@ -1,11 +1,14 @@
+#include "form/file_filter.h"
 #include "support/error_info.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -71,7 +74,7 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     EXPECT_EQ(services.foldersAsked.size(), 2u);
     std::vector<std::string> filters;
     for (const form::FileRequest& request : services.filesAsked)
-        filters.push_back(request.filter);
+        filters.push_back(form::FileFilters(request.filter).front().pattern);
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 
@@ -97,6 +100,62 @@ TEST_F(ViewTest, TheWaitHandlesEventsAsTheyComeUntilAHandleIsReadyOrItsTime) {
     EXPECT_LT(clock.elapsed(), 1000) << "the ready handle did not end the wait";
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+// Enter presses the button that has the focus and nothing else; Escape presses nothing.
+TEST_F(ViewTest, EnterPressesTheFocusedButtonOnly) {
+    services.fileAnswers = {std::nullopt};
+    QTest::keyClick(&Box("txtTitle"), Qt::Key_Return);
+    QTest::keyClick(&Find<QCheckBox>("cckSimulate"), Qt::Key_Return);
+    QTest::keyClick(&Find<QPushButton>("cmdLoad"), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(services.filesAsked.empty());
+    QTest::keyClick(&Find<QPushButton>("cmdLoad"), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services.filesAsked.size(), 1u);
+}
+
+// Alt with a label's underlined letter gives its control the focus; an option group takes it
+// at its selected button, which stays the one selected.
+TEST_F(ViewTest, AccessKeysReachTheirControls) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    mainForm.SetSelected(At("optAC3_2"), true);
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_T, "txtTitle"},
+        {Qt::Key_V, "txtVOBFolder"},
+        {Qt::Key_F, "txtOutputFolder"},
+        {Qt::Key_J, "txtJavaPath"},
+        {Qt::Key_X, "txtProjectXPath"},
+        {Qt::Key_G, "txtDGIndexPath"},
+        {Qt::Key_N, "txtDGDecodePath"},
+        {Qt::Key_M, "txtmpasourcePath"},
+        {Qt::Key_Y, "optAC3_2"},
+        {Qt::Key_D, "txtVirtualDubFolder"},
+        {Qt::Key_C, "txtVirtualDubConfiguration"},
+        {Qt::Key_P, "txtTop"},
+        {Qt::Key_E, "txtLeft"},
+        {Qt::Key_H, "txtRight"},
+        {Qt::Key_B, "txtBottom"},
+        {Qt::Key_R, "txtStartOffset"},
+        {Qt::Key_O, "txtStopOffset"},
+        {Qt::Key_I, "txtARInput"},
+        {Qt::Key_U, "txtAROutput"},
+    };
+    for (const auto& [key, control] : keys) {
+        QTest::keyClick(&window, key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &Find(control)) << control;
+    }
+    EXPECT_TRUE(Find<QRadioButton>("optAC3_2").isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("optMPA").isChecked());
+    services.fileAnswers = {std::nullopt, std::nullopt};
+    // A button's access key shows it pressed for a moment, then clicks it.
+    QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.filesAsked.size() == 1; }, 5000));
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.filesAsked.size() == 2; }, 5000));
+    ASSERT_EQ(services.filesAsked.size(), 2u) << "Load, then Save";
+    EXPECT_EQ(services.filesAsked[1].kind, form::FileRequest::Save);
 }
 
 TEST_F(ViewTest, TheCaptionIsTheWindowsTitle) {

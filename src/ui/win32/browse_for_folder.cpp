@@ -3,6 +3,9 @@
 #include "platform/win32/wide_text.h"
 #include "ui/win32/event_answer.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -11,10 +14,40 @@ namespace kestrova::BrowseForFolder {
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
+namespace {
+
+// What the dialog's callback works with: the folder to select, and whether the dialog has
+// reported a new selection since it was last asked for one.
+struct InitialSelection {
+    std::wstring folder;
+    bool changed = false;
+};
+
+// Wine's dialog finds the folder to select by comparing the folder's path, parsed anew, item by
+// item with the items of its tree, and both carry each folder's last access time to two
+// seconds. Parsing the path reads the folders along it, which moves their access time on
+// when the system updates it then (on Linux, at the first reading after a change or after a
+// day), so the tree, listed after that, no longer matches, nothing is selected and OK returns
+// the tree's root. Asked again, the parse sees the times the tree holds; each attempt gets at
+// least one level further, so the path's depth bounds the attempts. Windows selects the folder
+// at the first.
+void SelectInitialFolder(HWND dialog, InitialSelection& selection) {
+    const auto levels = std::count(selection.folder.begin(), selection.folder.end(), L'\\');
+    for (std::ptrdiff_t attempt = 0; attempt <= levels; ++attempt) {
+        selection.changed = false;
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
+                       reinterpret_cast<LPARAM>(selection.folder.c_str()));
+        if (selection.changed)
+            return;
+    }
+}
+
+} // namespace
+
 std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle owner,
                          const std::string& title) {
     // Each dialog reads its own initial folder, so a second browse cannot change the first's.
-    const std::wstring wideInitialFolder = Wide(initialFolder);
+    InitialSelection selection{Wide(initialFolder)};
     const std::wstring wideTitle = Wide(title);
     std::wstring displayName(MAX_PATH, L'\0'); // filled by the dialog, never read
 
@@ -25,7 +58,7 @@ std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle ow
     browse.lpszTitle = title.empty() ? nullptr : wideTitle.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     browse.lpfn = BrowseCallbackProc;
-    browse.lParam = reinterpret_cast<LPARAM>(&wideInitialFolder);
+    browse.lParam = reinterpret_cast<LPARAM>(&selection);
     browse.iImage = 0;
 
     PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&browse);
@@ -42,10 +75,11 @@ std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle ow
 int CALLBACK BrowseCallbackProc(HWND dialog, UINT message, LPARAM, LPARAM callerData) {
     ui::win32::AnswerAtBoundary(
         [&] {
-            const auto& initialFolder = *reinterpret_cast<const std::wstring*>(callerData);
-            if (message == BFFM_INITIALIZED && !initialFolder.empty())
-                ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE,
-                               reinterpret_cast<LPARAM>(initialFolder.c_str()));
+            auto& selection = *reinterpret_cast<InitialSelection*>(callerData);
+            if (message == BFFM_SELCHANGED)
+                selection.changed = true;
+            else if (message == BFFM_INITIALIZED && !selection.folder.empty())
+                SelectInitialFolder(dialog, selection);
             return LRESULT{0};
         },
         [] { return LRESULT{0}; });

@@ -64,28 +64,9 @@ Kind KindOf(Design design) {
 } // namespace
 
 std::vector<const ControlDesign*> InCreationOrder(std::span<const ControlDesign> window) {
-    const auto isLabel = [](const ControlDesign& control) {
-        return control.kind == Design::Label || control.kind == Design::CentredLabel;
-    };
-    const std::vector<int> tabOrder = form::TabOrder(window);
     std::vector<const ControlDesign*> order;
-    // The labels of a container, in the tab order; those of the client area come first.
-    const auto addLabelsOf = [&](const ControlDesign* container) {
-        for (int position : tabOrder) {
-            const ControlDesign& control = window[static_cast<size_t>(position)];
-            if (isLabel(control) && form::ContainerOf(window, control) == container)
-                order.push_back(&control);
-        }
-    };
-    addLabelsOf(nullptr);
-    for (int position : tabOrder) {
-        const ControlDesign& control = window[static_cast<size_t>(position)];
-        if (isLabel(control))
-            continue;
-        order.push_back(&control);
-        if (control.kind == Design::Frame)
-            addLabelsOf(&control);
-    }
+    for (int position : form::TabOrder(window))
+        order.push_back(&window[static_cast<size_t>(position)]);
     return order;
 }
 

@@ -16,10 +16,10 @@ namespace kestrova::ui::win32 {
 
 // The table's controls in the order to create them, the file dialog left out: that is the
 // window's z-order, in which the controls draw, each over those before it where their boxes
-// overlap, and which Tab follows through the controls that take the focus. That is the focus
-// order, with each label moved up to just after its frame: frames come before what they hold
-// (a group box draws its window's ground over its whole box), and labels before the controls
-// their boxes reach into (a label's box reaches a pixel into the text box below it).
+// overlap, which Tab follows through the controls that take the focus, and in which a label's
+// access key gives the focus to the next control. That is the tab order, in which frames come
+// before what they hold (a group box draws its window's ground over its whole box) and each
+// label just before its control, which is also the one its box reaches a pixel into.
 [[nodiscard]] std::vector<const form::ControlDesign*>
 InCreationOrder(std::span<const form::ControlDesign> window);
 

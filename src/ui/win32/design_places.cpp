@@ -1,5 +1,7 @@
 #include "ui/win32/design_places.h"
 
+#include "form/design_layout.h"
+
 namespace kestrova::ui::win32 {
 
 using form::ControlDesign;
@@ -21,7 +23,8 @@ RECT PlaceInWindow(std::span<const ControlDesign> window, const ControlDesign& c
     }
     const int x = form::Pixels(left, dpi);
     const int y = form::Pixels(top, dpi);
-    return {x, y, x + form::Pixels(control.width, dpi), y + form::Pixels(control.height, dpi)};
+    const int width = form::ControlWidth(window, static_cast<int>(&control - window.data()));
+    return {x, y, x + form::Pixels(width, dpi), y + form::Pixels(control.height, dpi)};
 }
 
 void SetClientSize(HWND window, int widthTwips, int heightTwips, int dpi) {

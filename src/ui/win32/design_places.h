@@ -12,7 +12,8 @@ namespace kestrova::ui::win32 {
 // it follows.
 [[nodiscard]] int DpiOf(HWND window);
 
-// The control's box in pixels at dpi in the client area of its window. Frames hold their
+// The control's box in pixels at dpi in the client area of its window, as wide as the form
+// lets it be (ControlWidth), control being one of window's rows. Frames hold their
 // controls only in the design: the controls are children of the window itself (a group box
 // passes neither their commands nor their colour requests on), so the places of the frames
 // around a control add up to its place.

@@ -9,11 +9,12 @@ namespace kestrova::ui::win32 {
 
 using platform::win32::Wide;
 
-int32_t ShowErrorBox(const AutoErrorHandler::BoxRequest& request, const HelpAction& help) {
+int32_t ShowErrorBox(const AutoErrorHandler::BoxRequest& request, const HelpAction& help,
+                     HWND centreOn) {
     int answer = 0;
     DWORD error = 0;
     {
-        const ErrorBoxWatch watch(request, help);
+        const ErrorBoxWatch watch(request, help, centreOn);
         answer = ::MessageBoxW(nullptr, Wide(request.text).c_str(), Wide(request.title).c_str(),
                                MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_HELP | MB_TASKMODAL);
         error = ::GetLastError();

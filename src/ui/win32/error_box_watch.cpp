@@ -2,6 +2,7 @@
 
 #include "ui/win32/event_answer.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include <commctrl.h>
@@ -16,8 +17,33 @@ constexpr UINT_PTR kBoxSubclass = 1;
 // The box about to be created on this thread.
 thread_local OpenBox* t_opening = nullptr;
 
+// Places the box over the middle of the window, inside the screen's work area.
+void Centre(HWND box, HWND window) {
+    RECT boxPlace, windowPlace;
+    if (window == nullptr || !::IsWindowVisible(window) || !::GetWindowRect(box, &boxPlace) ||
+        !::GetWindowRect(window, &windowPlace))
+        return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const LONG width = boxPlace.right - boxPlace.left;
+    const LONG height = boxPlace.bottom - boxPlace.top;
+    LONG left = (windowPlace.left + windowPlace.right - width) / 2;
+    LONG top = (windowPlace.top + windowPlace.bottom - height) / 2;
+    left = std::max(area.left, std::min(left, area.right - width));
+    top = std::max(area.top, std::min(top, area.bottom - height));
+    ::SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT AnswerInBox(const OpenBox& box, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    // The system places its box in the middle of the screen as it sets it up.
+    case WM_INITDIALOG: {
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        Centre(window, box.centreOn);
+        return result;
+    }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL)
             return 0;
@@ -78,8 +104,9 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-ErrorBoxWatch::ErrorBoxWatch(const AutoErrorHandler::BoxRequest& request, const HelpAction& help)
-    : box_{request, help}, outer_(t_opening) {
+ErrorBoxWatch::ErrorBoxWatch(const AutoErrorHandler::BoxRequest& request, const HelpAction& help,
+                             HWND centreOn)
+    : box_{request, help, centreOn}, outer_(t_opening) {
     t_opening = &box_;
     box_.hook = ::SetWindowsHookExW(WH_CBT, WatchForBox, nullptr, ::GetCurrentThreadId());
 }

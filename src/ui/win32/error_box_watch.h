@@ -21,7 +21,9 @@ using HelpAction = std::function<void(const std::string& helpFile, int32_t helpC
 // from inside a box) take the next box each, and the outer one is watched again after.
 class ErrorBoxWatch {
 public:
-    ErrorBoxWatch(const AutoErrorHandler::BoxRequest& request, const HelpAction& help);
+    // centreOn: the window whose middle the box takes, nullptr for the screen's.
+    ErrorBoxWatch(const AutoErrorHandler::BoxRequest& request, const HelpAction& help,
+                  HWND centreOn);
     ~ErrorBoxWatch();
     ErrorBoxWatch(const ErrorBoxWatch&) = delete;
     ErrorBoxWatch& operator=(const ErrorBoxWatch&) = delete;
@@ -30,6 +32,7 @@ public:
     struct OpenBox {
         const AutoErrorHandler::BoxRequest& request;
         const HelpAction& help;
+        HWND centreOn;
         HHOOK hook = nullptr; // until the box's window has been created
     };
 

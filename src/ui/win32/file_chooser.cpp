@@ -1,5 +1,6 @@
 #include "ui/win32/file_chooser.h"
 
+#include "form/file_filter.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
@@ -18,10 +19,13 @@ using platform::win32::Wide;
 constexpr size_t kFileNameRoom = 32768;
 
 // The dialog's answer: true when the user confirmed a file, false when cancelled or failed.
+// Saving adds the first entry's extension to a name without one and asks before it replaces
+// a file.
 bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
-    // A bare pattern names its files itself: it is description and pattern at once.
-    const std::wstring pattern = Wide(request.filter);
-    const std::wstring filter = pattern + L'\0' + pattern + L'\0';
+    std::wstring filter;
+    for (const form::FileFilter& entry : form::FileFilters(request.filter))
+        filter += Wide(entry.description) + L'\0' + Wide(entry.pattern) + L'\0';
+    const std::wstring extension = Wide(form::DefaultExtension(request.filter));
     fileName.resize(kFileNameRoom, L'\0');
 
     OPENFILENAMEW dialog{};
@@ -32,8 +36,11 @@ bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
     dialog.lpstrFile = fileName.data();
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    return request.kind == form::FileRequest::Open ? ::GetOpenFileNameW(&dialog) != FALSE
-                                                   : ::GetSaveFileNameW(&dialog) != FALSE;
+    if (request.kind == form::FileRequest::Open)
+        return ::GetOpenFileNameW(&dialog) != FALSE;
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags |= OFN_OVERWRITEPROMPT;
+    return ::GetSaveFileNameW(&dialog) != FALSE;
 }
 
 } // namespace

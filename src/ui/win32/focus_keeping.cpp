@@ -12,4 +12,14 @@ void KeepFocus(HWND window, WPARAM activation, HWND& focus) {
     }
 }
 
+void MoveFocus(HWND window, WPARAM wParam, LPARAM lParam) {
+    HWND target = nullptr;
+    if (LOWORD(lParam) != 0)
+        target = reinterpret_cast<HWND>(wParam);
+    else
+        target = ::GetNextDlgTabItem(window, ::GetFocus(), wParam != 0 ? TRUE : FALSE);
+    if (target != nullptr && ::IsChild(window, target))
+        ::SetFocus(target);
+}
+
 } // namespace kestrova::ui::win32

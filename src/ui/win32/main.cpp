@@ -1,11 +1,16 @@
 #include "form/event_boundary.h"
+#include "form/main_form_design.h"
 #include "platform/power.h"
+#include "platform/win32/wide_text.h"
 #include "support/report_error.h"
 #include "ui/win32/desktop_services.h"
 #include "ui/win32/error_box.h"
 #include "ui/win32/help_file.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
+
+#include <exception>
+#include <string>
 
 #include <objbase.h>
 #include <windows.h>
@@ -15,15 +20,25 @@ int main() {
     // The shell's folder dialog needs the thread in a single-threaded apartment.
     const HRESULT apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int exitCode = 0;
-    {
-        AutoErrorHandler::ScopedMessageBox box([](const AutoErrorHandler::BoxRequest& request) {
-            return ui::win32::ShowErrorBox(request, ui::win32::OpenHelpFile);
-        });
+    try {
         ui::win32::MainWindow window(ui::win32::DesktopServices(
             [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); }));
+        AutoErrorHandler::ScopedMessageBox box(
+            [&window](const AutoErrorHandler::BoxRequest& request) {
+                return ui::win32::ShowErrorBox(request, ui::win32::OpenHelpFile, window.Window());
+            });
         form::AtEventBoundary([&] { window.Form().Form_Load(); });
         window.Show(SW_SHOWDEFAULT);
         exitCode = ui::win32::RunMessageLoop(window.Window());
+    } catch (const std::exception& failure) {
+        // Without its window the program cannot go on; it says why before it ends.
+        ::MessageBoxW(nullptr,
+                      platform::win32::Wide(std::string("Kestrova could not open its window: ") +
+                                            failure.what())
+                          .c_str(),
+                      platform::win32::Wide(form::kMainFormCaption).c_str(),
+                      MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        exitCode = 1;
     }
     if (SUCCEEDED(apartment))
         ::CoUninitialize();

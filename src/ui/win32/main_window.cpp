@@ -120,17 +120,28 @@ MainWindow::MainWindow(form::MainFormServices services) {
     window_ = ::CreateWindowExW(0, kClassName, Wide(form::kMainFormCaption).c_str(),
                                 WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (window_ == nullptr)
-        throw std::runtime_error("could not create the main window");
-    dpi_ = DpiOf(window_);
-    SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
-    CreateControls();
-    AddToolTips();
-    focus_ = Control(form::FocusOrder(MainFormDesign()).front());
-    form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    // A constructor that fails runs no destructor: the window made so far, which points at
+    // this object, goes with it.
+    try {
+        if (window_ == nullptr)
+            throw std::runtime_error("could not create the main window");
+        dpi_ = DpiOf(window_);
+        SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
+        CreateControls();
+        AddToolTips();
+        focus_ = Control(form::FocusOrder(MainFormDesign()).front());
+        form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    } catch (...) {
+        Release();
+        throw;
+    }
 }
 
 MainWindow::~MainWindow() {
+    Release();
+}
+
+void MainWindow::Release() {
     // The form closes its picker and may still ask the view for something while it goes.
     form_.reset();
     if (window_ != nullptr)
@@ -396,6 +407,13 @@ void MainWindow::SessionEnds() {
 LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
+        // The dialog keys send Enter as IDOK, from no control: the window has no default
+        // button.
+        if (LOWORD(wParam) == IDOK && lParam == 0) {
+            if (const int focused = PositionOf(::GetFocus()); focused >= 0)
+                form_->EnterPressed(focused);
+            return 0;
+        }
         const int position = PositionOf(reinterpret_cast<HWND>(lParam));
         if (position >= 0 && HIWORD(wParam) == BN_CLICKED)
             Command(position);
@@ -414,6 +432,9 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 1;
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
+        return 0;
+    case WM_NEXTDLGCTL:
+        MoveFocus(window, wParam, lParam);
         return 0;
     case kRunLater:
         if (!later_.empty()) {

@@ -50,6 +50,7 @@ public:
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    void Release();
     void CreateControls();
     void AddToolTips();
     void UpdateToolTip(int position, UINT message, const std::string& text);

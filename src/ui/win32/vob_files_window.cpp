@@ -152,6 +152,9 @@ LRESULT VobFilesWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
         return 0;
+    case WM_NEXTDLGCTL:
+        MoveFocus(window, wParam, lParam);
+        return 0;
     case WM_NCDESTROY:
         window_ = nullptr;
         break;

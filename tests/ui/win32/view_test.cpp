@@ -1,3 +1,4 @@
+#include "form/file_filter.h"
 #include "form/selected_options.h"
 #include "support/error_info.h"
 #include "window_driver.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string_view>
 
 namespace kestrova::ui::win32 {
 namespace {
@@ -101,15 +104,59 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     Click("cmdLoad");
     Press("cmdSave", {{VK_SPACE}});
     EXPECT_EQ(services.foldersAsked.size(), 2u);
+    const auto main = reinterpret_cast<form::WindowHandle>(window.Window());
+    EXPECT_THAT(services.folderOwners, ElementsAre(main, main)) << "the dialogs' owner";
     std::vector<std::string> filters;
     for (const form::FileRequest& request : services.filesAsked)
-        filters.push_back(request.filter);
+        filters.push_back(form::FileFilters(request.filter).front().pattern);
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 
-TEST_F(ViewTest, EnterAndEscapePressNoButton) {
-    Press("cmdLoad", {{VK_RETURN}, {VK_ESCAPE}});
+// Enter presses the button that has the focus and nothing else; Escape presses nothing.
+TEST_F(ViewTest, EnterPressesTheFocusedButtonOnly) {
+    services.fileAnswers = {std::nullopt};
+    Press("txtTitle", {{VK_RETURN}});
+    Press("cckSimulate", {{VK_RETURN}});
+    Press("cmdLoad", {{VK_ESCAPE}});
     EXPECT_TRUE(services.filesAsked.empty());
+    Press("cmdLoad", {{VK_RETURN}});
+    EXPECT_EQ(services.filesAsked.size(), 1u);
+}
+
+// Alt with a label's underlined letter gives its control the focus; an option group takes it
+// at its selected button, which stays the one selected.
+TEST_F(ViewTest, AccessKeysReachTheirControls) {
+    mainForm.SetSelected(At("optAC3_2"), true);
+    const std::pair<WORD, const char*> keys[] = {
+        {'T', "txtTitle"},
+        {'V', "txtVOBFolder"},
+        {'F', "txtOutputFolder"},
+        {'J', "txtJavaPath"},
+        {'X', "txtProjectXPath"},
+        {'G', "txtDGIndexPath"},
+        {'N', "txtDGDecodePath"},
+        {'M', "txtmpasourcePath"},
+        {'Y', "optAC3_2"},
+        {'D', "txtVirtualDubFolder"},
+        {'C', "txtVirtualDubConfiguration"},
+        {'P', "txtTop"},
+        {'E', "txtLeft"},
+        {'H', "txtRight"},
+        {'B', "txtBottom"},
+        {'R', "txtStartOffset"},
+        {'O', "txtStopOffset"},
+        {'I', "txtARInput"},
+        {'U', "txtAROutput"},
+    };
+    for (const auto& [key, control] : keys) {
+        Press("cmdStart", {{VK_MENU, key}});
+        EXPECT_EQ(::GetFocus(), Control(control)) << static_cast<char>(key);
+    }
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optAC3_2"));
+    services.fileAnswers = {std::nullopt, std::nullopt};
+    Press("txtTitle", {{VK_MENU, 'L'}, {VK_MENU, 'A'}});
+    ASSERT_EQ(services.filesAsked.size(), 2u) << "Load, then Save";
+    EXPECT_EQ(services.filesAsked[1].kind, form::FileRequest::Save);
 }
 
 TEST_F(ViewTest, WhatTheFormLeavesForLaterRunsOnceTheHandlerHasReturned) {
@@ -153,6 +200,39 @@ TEST_F(ViewTest, TheEndOfTheSessionStoresTheSettings) {
     services.onUnload = [&] { ++stores; };
     ::SendMessageW(window.Window(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(stores, 1);
+}
+
+// Refuses the making of the window's Start button while it lives.
+class RefusedStartButton {
+public:
+    RefusedStartButton()
+        : hook_(::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId())) {}
+    ~RefusedStartButton() { ::UnhookWindowsHookEx(hook_); }
+    RefusedStartButton(const RefusedStartButton&) = delete;
+    RefusedStartButton& operator=(const RefusedStartButton&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+            if (!IS_INTRESOURCE(made->lpszName) && std::wstring_view(made->lpszName) == L"&Start")
+                return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
+
+// A window whose making fails goes with the failure: none is left behind pointing at the
+// object that never came to be.
+TEST(MainWindowTest, AWindowThatCannotBeMadeLeavesNoWindowBehind) {
+    testing::ScriptedServices services;
+    {
+        RefusedStartButton refused;
+        EXPECT_THROW(MainWindow window(services.Services()), std::runtime_error);
+    }
+    EXPECT_EQ(::FindWindowW(L"KestrovaMainForm", nullptr), nullptr);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
     }
     HWND List() { return ::FindWindowExW(Picker(), nullptr, WC_LISTVIEWW, nullptr); }
     HWND Cancel() { return ::GetDlgItem(Picker(), IDCANCEL); }
-    HWND Ok() { return ::FindWindowExW(Picker(), nullptr, L"Button", L"OK"); }
+    HWND Ok() { return ::FindWindowExW(Picker(), nullptr, L"Button", L"&OK"); }
 
     std::vector<std::string> Items() {
         std::vector<std::string> items;
@@ -89,7 +89,7 @@ TEST_F(VobFilesWindowTest, IsAFixedModelessWindowOfItsOwnOutOfTheTaskbar) {
 
     EXPECT_EQ(ClientSizeOf(picker).cx, 298);
     EXPECT_EQ(ClientSizeOf(picker).cy, 365);
-    EXPECT_EQ(TextOf(Cancel()), "Annulla");
+    EXPECT_EQ(TextOf(Cancel()), "&Cancel");
     EXPECT_EQ(PlaceOf(Cancel()), (RECT{112, 328, 193, 353}));
     EXPECT_EQ(PlaceOf(Ok()), (RECT{208, 328, 289, 353}));
     EXPECT_EQ(PlaceOf(List()), (RECT{0, 0, 297, 319}));
@@ -142,17 +142,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Ok(), BM_CLICK, 0, 0); },
                    "VTS_01_1.VOB;vts_01_3.vob"},
         AnswerCase{
-            "Annulla",
+            "Cancel",
             [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Cancel(), BM_CLICK, 0, 0); },
-            ""},
+            "VTS_05_1.VOB"},
         AnswerCase{"Escape",
                    [](VobFilesWindowTest& picker) { picker.Type(picker.List(), {{VK_ESCAPE}}); },
-                   ""},
+                   "VTS_05_1.VOB"},
         AnswerCase{"close box",
                    [](VobFilesWindowTest& picker) {
                        ::SendMessageW(picker.Picker(), WM_SYSCOMMAND, SC_CLOSE, 0);
                    },
-                   ""}));
+                   "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesWindowTest, TheSelectionLandsInTheFoldersToolTip) {
     Tick(1);
