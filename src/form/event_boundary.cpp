@@ -3,8 +3,9 @@
 #include "support/error_info.h"
 #include "support/procedure.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
+#include <string>
 
 namespace kestrova::form {
 namespace {
@@ -15,12 +16,14 @@ void ReportUnhandled() {
         throw;
     } catch (const Failure& failure) {
         const ErrorInfo& info = failure.Info();
-        std::cerr << "Kestrova: unhandled failure: " << info.source << " caused error '"
-                  << info.description << "' (" << info.number << ")\n";
+        const std::string line = "Kestrova: unhandled failure: " + info.source + " caused error '" +
+                                 info.description + "' (" + std::to_string(info.number) + ")\n";
+        std::fputs(line.c_str(), stderr);
     } catch (const std::exception& other) {
-        std::cerr << "Kestrova: unhandled failure: " << other.what() << '\n';
+        const std::string line = std::string("Kestrova: unhandled failure: ") + other.what() + '\n';
+        std::fputs(line.c_str(), stderr);
     } catch (...) {
-        std::cerr << "Kestrova: unhandled failure of unknown kind\n";
+        std::fputs("Kestrova: unhandled failure of unknown kind\n", stderr);
     }
 }
 

@@ -76,7 +76,8 @@ MainForm::MainForm(MainView& view, MainFormServices services)
           *this,
           ConversionServices{
               // While a tool runs the window goes on handling its events: typing, the
-              // buttons, closing; it wakes for the tool and for the caption's clock.
+              // buttons, closing; it wakes for the tool and for the caption's clock, and each
+              // time tells how far the run has come.
               [this](const std::string& cmdline, int32_t timeout, const ToolChannel& channel) {
                   ToolChannel stoppable = channel;
                   stoppable.Stop = &toolStop_;
@@ -86,12 +87,14 @@ MainForm::MainForm(MainView& view, MainFormServices services)
                           if (const auto tick = caption_.UntilNextTick())
                               until = std::min(until, platform::WaitClock::now() + *tick);
                           const bool ready = view_.HandleEventsUntil(handles, until);
+                          conversion_.ToolCycle();
                           caption_.Tick();
                           return ready;
                       },
                       stoppable);
               },
-              services_.EndAction,
+              // Someone at the machine has a minute to call the end action off.
+              [this](kestrova::EndAction action) { CountDownTo(action); },
               [this](Stage stage) {
                   stage_ = stage;
                   caption_.StageBegins(stage);
@@ -103,7 +106,9 @@ MainForm::MainForm(MainView& view, MainFormServices services)
               },
               [this](const std::string& tool, const std::string& text) {
                   caption_.ToolWaits(tool, text);
-              }}),
+              },
+              [this](const RunProgress& progress) { caption_.Progress(progress); },
+              services_.StayAwake}),
       vobFolder_(std::make_unique<VobFolder>(*this)) {
     for (const ControlDesign& design : MainFormDesign()) {
         const int position = static_cast<int>(attention_.size());
@@ -177,8 +182,10 @@ void MainForm::StopRun() {
 }
 
 // The picker and the preview write into this window, so they go first, before the settings
-// are stored.
+// are stored. No machine is put to sleep by a window that has gone.
 void MainForm::CloseWindow() {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
     if (PreviewForm* preview = OpenPreviewForm())
@@ -274,37 +281,6 @@ std::string MainForm::BoxText(const char* name) const {
     return view_.Text(MainFormPosition(name));
 }
 
-bool MainForm::OptionOn(const char* name) const {
-    return view_.IsSelected(MainFormPosition(name));
-}
-
-JobSettings MainForm::Current() const {
-    JobSettings job;
-    for (const JobTextField& field : JobTextFields())
-        job.*field.value = BoxText(field.control);
-    job.VOBSelection = vobSelection_;
-
-    // The last audio option that is on gives the type; a settings file may leave none on.
-    const std::pair<const char*, AudioType> audio[] = {
-        {"optMPA", AudioType::MPA},     {"optAC3", AudioType::AC3}, {"optAC3_2", AudioType::AC3_2},
-        {"optAC3_3", AudioType::AC3_3}, {"optWav", AudioType::Wav},
-    };
-    job.Audio = AudioType::NoAudio;
-    for (const auto& [name, type] : audio)
-        if (OptionOn(name))
-            job.Audio = type;
-
-    job.Simulate = view_.CheckState(MainFormPosition("cckSimulate"));
-    job.RunDemultiplexing = view_.CheckState(MainFormPosition("cckRunDemultiplexing"));
-    job.RunReindexing = view_.CheckState(MainFormPosition("cckRunReindexing"));
-    job.RunCompression = view_.CheckState(MainFormPosition("cckRunCompression"));
-
-    job.AtEnd = OptionOn("OptionSuspend")     ? EndAction::Suspend
-                : OptionOn("OptionHibernate") ? EndAction::Hibernate
-                                              : EndAction::Nothing;
-    return job;
-}
-
 bool MainForm::HasAttention(const char* name) const {
     return attention_.at(static_cast<size_t>(MainFormPosition(name)));
 }
@@ -315,6 +291,21 @@ VobFilesForm* MainForm::OpenVobFilesForm() const {
 
 PreviewForm* MainForm::OpenPreviewForm() const {
     return previewForm_ && previewForm_->IsOpen() ? previewForm_.get() : nullptr;
+}
+
+EndCountdown* MainForm::OpenEndCountdown() const {
+    return endCountdown_ && endCountdown_->IsOpen() ? endCountdown_.get() : nullptr;
+}
+
+void MainForm::CountDownTo(kestrova::EndAction action) {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
+    endCountdown_.reset();
+    endCountdown_ = std::make_unique<EndCountdown>(
+        action, services_.Now, services_.EndAction,
+        [this](const std::string& what) { caption_.EndedThen(what); },
+        [this](EndCountdown& countdown) { return view_.NewEndCountdownView(countdown); });
+    endCountdown_->Show();
 }
 
 } // namespace kestrova::form

@@ -2,6 +2,7 @@
 
 #include "form/choosers.h"
 #include "form/common_dialog.h"
+#include "form/end_countdown.h"
 #include "form/main_view.h"
 #include "form/preview_form.h"
 #include "form/run_caption.h"
@@ -35,8 +36,10 @@ struct MainFormServices {
     FolderChooser BrowseFolder;
     FileChooser ChooseFile;
     std::function<void(kestrova::EndAction)> EndAction;
-    // The clock of the run's elapsed time.
+    // The clock of the run's elapsed time and of the countdown before the end action.
     SteadyClock Now;
+    // Keeps the machine awake while a run's tools work (ConversionServices::StayAwake).
+    std::function<std::shared_ptr<void>(const std::string& why)> StayAwake = nullptr;
 };
 
 // The main window's rules, apart from any toolkit: its handlers, the attention colour, the
@@ -80,8 +83,13 @@ public:
     bool IsSelected(int position) const override;
     void SetSelected(int position, bool selected) override;
 
-    // The job's values as the controls hold them now, and the VOB selection.
-    JobSettings Current() const override;
+    // The job's values as the controls hold them now, each read from its control when asked.
+    std::string Read(std::string JobSettings::*field) const override;
+    CheckValue Read(CheckValue JobSettings::*field) const override;
+    AudioType Read(AudioType JobSettings::*field) const override;
+    EndAction Read(EndAction JobSettings::*field) const override;
+    // All of them at once, each read once, for the check before a run.
+    JobSettings Current() const;
 
     // The VOB selection, which the picker leaves, the settings keep, and the tool-tip of
     // txtVOBFolder and the count on its label show.
@@ -120,6 +128,8 @@ public:
     VobFilesForm* OpenVobFilesForm() const;
     // The preview while it is open, else nullptr.
     PreviewForm* OpenPreviewForm() const;
+    // The countdown before the end action while it is open, else nullptr.
+    EndCountdown* OpenEndCountdown() const;
     bool Running() const { return conversion_.Running(); }
     // Ends the tool that the run waits for now, with every program it started, as a time
     // limit would; the run then goes on with its next step. For a close during a run.
@@ -132,7 +142,6 @@ private:
 
     std::string BoxText(const char* name) const;
     static bool IsVobSelection(int position);
-    bool OptionOn(const char* name) const;
     void ShowNormalBackground(const char* name);
     void KeyPress(const char* procedure, const char* box);
     void EndOptionSelected(const char* procedure);
@@ -142,6 +151,7 @@ private:
     void ValuesChanged();
     // A text put into a box as typing it would: its key handler runs too.
     void TypeInto(const char* box, const std::string& text);
+    void CountDownTo(kestrova::EndAction action);
     void StopRun();
     void CloseWindow();
 
@@ -157,6 +167,7 @@ private:
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
     std::unique_ptr<PreviewForm> previewForm_;
+    std::unique_ptr<EndCountdown> endCountdown_;
 };
 
 } // namespace kestrova::form

@@ -25,6 +25,9 @@ void MainForm::Form_Unload() {
 void MainForm::cmdStart_Click() {
     if (conversion_.Running())
         return;
+    // Someone who starts a run is at the machine: an end action still counting down is off.
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
     bool starts = false;
     Procedure proc(kMainFormModule, "cmdStart_Click");
     proc.Run([&] {

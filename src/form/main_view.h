@@ -15,6 +15,8 @@ namespace kestrova::form {
 
 class PreviewForm;
 class PreviewView;
+class EndCountdown;
+class EndCountdownView;
 class VobFilesForm;
 class VobFilesView;
 
@@ -28,6 +30,16 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 inline constexpr Rgb kAttentionColour{255, 192, 128};
+
+// The whole run's share done, as the window's taskbar button (on Linux its launcher entry)
+// shows it: nothing outside a run, the share while one goes on, in red once a stage has gone
+// wrong, which stays after the run until the next one.
+struct TaskbarProgress {
+    enum class State { None, Normal, Failed };
+    State state = State::None;
+    double done = 0; // from 0 to 1
+    friend bool operator==(const TaskbarProgress&, const TaskbarProgress&) = default;
+};
 
 // What the main form asks of a toolkit's window. Controls are named by their position in
 // MainFormDesign(). The view only carries out what it is told: none of these calls raises an
@@ -52,6 +64,7 @@ public:
 
     // The main window's caption.
     virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetTaskbarProgress(const TaskbarProgress& progress) = 0;
     // The window as the toolkit knows it, for the dialogs that the form makes it the owner of.
     virtual WindowHandle Handle() const = 0;
 
@@ -77,6 +90,9 @@ public:
     virtual std::unique_ptr<VobFilesView> NewVobFilesView(VobFilesForm& form) = 0;
     // A new, hidden preview window that tells form what the user does in it.
     virtual std::unique_ptr<PreviewView> NewPreviewView(PreviewForm& form) = 0;
+    // A new, hidden countdown window before the end action, that tells countdown what the
+    // user does in it and of the time passing.
+    virtual std::unique_ptr<EndCountdownView> NewEndCountdownView(EndCountdown& countdown) = 0;
 };
 
 } // namespace kestrova::form

@@ -53,8 +53,8 @@ void PreviewForm::Close() {
 void PreviewForm::MainValuesChanged() {
     if (!open_)
         return;
-    const JobSettings now = job_.Current();
-    if (!titleFor_ || titleFor_->first != now.VOBFolder || titleFor_->second != now.VOBSelection) {
+    if (!titleFor_ || titleFor_->first != job_.Read(&JobSettings::VOBFolder) ||
+        titleFor_->second != job_.Read(&JobSettings::VOBSelection)) {
         titleToOpen_ = true;
         Ask();
         return;
@@ -182,8 +182,9 @@ void PreviewForm::Idle() {
 
 void PreviewForm::OpenTitle() {
     titleToOpen_ = false;
-    const JobSettings now = job_.Current();
-    titleFor_ = {now.VOBFolder, now.VOBSelection};
+    const std::string vobFolder = job_.Read(&JobSettings::VOBFolder);
+    const std::string vobSelection = job_.Read(&JobSettings::VOBSelection);
+    titleFor_ = {vobFolder, vobSelection};
     detection_.reset();
     positionToShow_.reset();
     picture_.reset();
@@ -193,16 +194,16 @@ void PreviewForm::OpenTitle() {
     view_->SetText(Control("lblPosition"), "");
     view_->SetText(Control("lblOutput"), "");
     SetButtons(false);
-    if (now.VOBFolder.empty()) {
+    if (vobFolder.empty()) {
         SetStatus("No VOB folder: choose one in the main window.");
         return;
     }
-    const std::string folder = NormalisedFolder(now.VOBFolder, style_);
-    const std::vector<std::string> files = VOBFiles(now.VOBSelection);
+    const std::string folder = NormalisedFolder(vobFolder, style_);
+    const std::vector<std::string> files = VOBFiles(vobSelection);
     paths_ = TitleVobPaths(folder, files);
     auto title = std::make_unique<video::TitleFiles>(paths_);
     if (paths_.empty() || title->Size() == 0) {
-        SetStatus(Joined({"No VOB files of a title in ", now.VOBFolder, "."}));
+        SetStatus(Joined({"No VOB files of a title in ", vobFolder, "."}));
         return;
     }
     auto first = video::DecodeIntraPicture(*title, 0);
@@ -234,7 +235,11 @@ void PreviewForm::Display(video::Picture picture) {
 void PreviewForm::Redraw() {
     if (!picture_)
         return;
-    const JobSettings now = job_.Current();
+    JobSettings now;
+    for (std::string JobSettings::*field :
+         {&JobSettings::CropLeft, &JobSettings::CropTop, &JobSettings::CropRight,
+          &JobSettings::CropBottom, &JobSettings::ARInput, &JobSettings::AROutput})
+        now.*field = job_.Read(field);
     const video::Margins crop{
         MarginFrom(now.CropLeft, picture_->width), MarginFrom(now.CropTop, picture_->height),
         MarginFrom(now.CropRight, picture_->width), MarginFrom(now.CropBottom, picture_->height)};

@@ -2,11 +2,15 @@
 
 #include "pipeline/job_settings.h"
 #include "pipeline/run_outcome.h"
+#include "pipeline/run_progress.h"
 #include "pipeline/tool_run.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
 
@@ -29,6 +33,12 @@ struct ConversionServices {
     // Told when a tool shows a message box and waits for the user to answer it: the tool's
     // name and the box's text. May be left empty.
     std::function<void(const std::string& tool, const std::string& text)> ToolWaits;
+    // Told at each wake of the wait for a tool how far the run is. May be left empty.
+    std::function<void(const RunProgress&)> Progress = nullptr;
+    // Keeps the machine from going to sleep by itself for as long as what it returns is kept,
+    // which a run does from its first tool to its end (before the end action): a simulated
+    // run takes none. why: "Converting <title>". May be left empty.
+    std::function<std::shared_ptr<void>(const std::string& why)> StayAwake = nullptr;
 };
 
 // A conversion run: prepares the folders, builds the command lines, runs the three
@@ -53,13 +63,20 @@ public:
 
     bool Running() const { return running_; }
 
+    // At each wake of the wait for a tool: measures how far its stage has come and tells it.
+    void ToolCycle();
+
 private:
+    struct RunningTool;
+
     void Steps(RunReport& report);
 
     const JobSource& source_;
     ConversionServices services_;
     bool running_ = false;
     bool stopping_ = false;
+    RunReport* report_ = nullptr;
+    RunningTool* tool_ = nullptr;
 };
 
 } // namespace kestrova

@@ -14,6 +14,7 @@ public:
     void StageChecked(CheckValue simulate);
     // Keeps only the first thing that went wrong.
     void WentWrong(std::string what);
+    bool AnythingWentWrong() const { return !whatWentWrong_.empty(); }
     // Tells the outcome once the run has come to its end.
     void Reached(const ConversionServices& services);
     // Tells the outcome of a run left before its end: by the user's Abort, or by a failure

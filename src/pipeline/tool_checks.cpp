@@ -63,9 +63,8 @@ std::optional<std::string> ProjectXSettingsProblem(const std::string& ProjectXPa
     const std::string settings = ProjectXSettingsFile(ProjectXPath, style);
     if (platform::FileExists(settings))
         return std::nullopt;
-    std::string folder = Utilities::GetFileName(ProjectXPath, true, true, false, false, style);
-    if (folder.empty())
-        folder = ".";
+    const std::string named = Utilities::GetFileName(ProjectXPath, true, true, false, false, style);
+    const std::string folder = named.empty() ? std::string(".") : named;
     if (!platform::FolderOrFileExists(folder) || platform::FolderTakesNewFiles(folder))
         return std::nullopt;
     return "ProjectX.jar Full File Name: ProjectX needs its settings file beside ProjectX.jar, "

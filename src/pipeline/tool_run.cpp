@@ -15,7 +15,7 @@ constexpr int32_t kNoTimeLimit = -1;
 std::optional<std::string> RunTool(const ToolStart& start, RunLog& log, const ToolWaits& waits,
                                    const std::string& cmdline, const std::string& tool,
                                    const std::vector<std::string>& outputs,
-                                   const std::string& noOutput) {
+                                   const ToolHearing& hearing, const ToolJudge& judge) {
     std::vector<std::optional<std::chrono::system_clock::time_point>> before;
     before.reserve(outputs.size());
     for (const std::string& output : outputs)
@@ -23,7 +23,11 @@ std::optional<std::string> RunTool(const ToolStart& start, RunLog& log, const To
     log.Line(tool + " starts: " + cmdline);
     bool endedByItself = false;
     const ToolChannel channel{
-        [&](std::string_view piece) { log.Output(piece); },
+        [&](std::string_view piece) {
+            log.Output(piece);
+            if (hearing.Output)
+                hearing.Output(piece);
+        },
         [&](const std::string& line) { log.Line(tool + ": " + line); },
         [&](const std::string& text) {
             log.Line(tool + " is waiting: " + text);
@@ -33,6 +37,8 @@ std::optional<std::string> RunTool(const ToolStart& start, RunLog& log, const To
         [&](int exitCode) {
             endedByItself = true;
             log.Line(tool + " ended with exit code " + std::to_string(exitCode) + ".");
+            if (hearing.Exited)
+                hearing.Exited(exitCode);
         },
     };
     if (!start(cmdline, kNoTimeLimit, channel)) {
@@ -41,12 +47,12 @@ std::optional<std::string> RunTool(const ToolStart& start, RunLog& log, const To
     }
     if (!endedByItself)
         log.Line(tool + " ended without an exit code: it was stopped, or a signal ended it.");
+    bool made = false;
     for (size_t i = 0; i < outputs.size(); ++i) {
         const auto after = platform::LastWriteTime(outputs[i]);
-        if (after && after != before[i])
-            return std::nullopt;
+        made = made || (after && after != before[i]);
     }
-    return noOutput;
+    return judge(made);
 }
 
 } // namespace kestrova

@@ -1,6 +1,7 @@
 #include "settings/settings_commands.h"
 
 #include "platform/file_system.h"
+#include "platform/whole_file.h"
 #include "settings/form_settings.h"
 #include "settings/ini_file.h"
 #include "support/module_names.h"
@@ -14,10 +15,13 @@ constexpr const char* kFilter = "Kestrova settings (*.ini)|*.ini|All files (*.*)
 
 } // namespace
 
+// The default settings file is found once, for the clean-up and the restore: what writes of
+// it that were killed half-way left beside it goes before the window is restored.
 void Form_Load(FormWindow& window) {
-    IniFile::RemoveLeftoversOfKilledWrites();
+    const std::string file = IniFile::FileToRead("");
+    WholeFile::RemoveLeftovers(file);
     Procedure proc(kMainFormModule, "Form_Load");
-    proc.Run([&] { proc([&] { IniFile::LoadFormSettings(window, ""); }); });
+    proc.Run([&] { proc([&] { IniFile::LoadFormSettings(window, file); }); });
 }
 
 void Form_Unload(FormWindow& window) {

@@ -81,14 +81,16 @@ public:
     // An ordinary statement.
     template <class Statement>
     void operator()(Statement&& statement, int32_t line = __builtin_LINE()) {
-        Attempt([&] { statement(); }, line);
+        auto run = [&] { statement(); };
+        Attempt(Ref(run), line);
     }
 
     // The test of a conditional or the head of a loop: after Ignore the guarded
     // statements run as if the test had passed.
     template <class Test> bool If(Test&& test, int32_t line = __builtin_LINE()) {
         bool passed = true;
-        Attempt([&] { passed = static_cast<bool>(test()); }, line);
+        auto run = [&] { passed = static_cast<bool>(test()); };
+        Attempt(Ref(run), line);
         return passed;
     }
 
@@ -96,7 +98,8 @@ public:
     // the loop ends.
     template <class Test> bool Again(Test&& test, int32_t line = __builtin_LINE()) {
         bool again = false;
-        Attempt([&] { again = static_cast<bool>(test()); }, line);
+        auto run = [&] { again = static_cast<bool>(test()); };
+        Attempt(Ref(run), line);
         return again;
     }
 
@@ -125,39 +128,22 @@ private:
 
     enum class Outcome { Retry, Ignore, Abort };
 
-    template <class Statement> void Attempt(Statement&& statement, int32_t line) {
-        for (;;) {
-            ErrorInfo failed;
-            try {
-                statement();
-                LeaveWhenAbortedInside();
-                return;
-            } catch (const Failure& failure) {
-                failed = failure.Info();
-            } catch (const std::exception& other) {
-                failed = FromStandard(other);
-            }
-            const Outcome outcome = Report(failed, line);
-            LeaveWhenAbortedInside();
-            switch (outcome) {
-            case Outcome::Retry:
-                continue;
-            case Outcome::Ignore:
-                return;
-            case Outcome::Abort:
-                if (endingAtAnyAbort_ != nullptr)
-                    endingAtAnyAbort_->abortedInside_ = true;
-                throw Aborted{this};
-            }
-        }
+    // A statement, called through a plain function pointer: the protocol's loop with its
+    // handlers then exists once in the program, not once for every statement of every
+    // procedure, which made up a tenth of kestrova.exe.
+    struct StatementRef {
+        void (*call)(void* statement);
+        void* statement;
+    };
+    template <class Statement> static StatementRef Ref(Statement& statement) {
+        return {[](void* erased) { (*static_cast<Statement*>(erased))(); }, &statement};
     }
+
+    void Attempt(StatementRef statement, int32_t line);
 
     // Once an Abort was answered inside a procedure that any Abort ends, every procedure on
     // the way out to it leaves after the statement that is running, and so does that one.
-    void LeaveWhenAbortedInside() {
-        if (endingAtAnyAbort_ != nullptr && endingAtAnyAbort_->abortedInside_)
-            throw Aborted{this};
-    }
+    void LeaveWhenAbortedInside();
 
     Outcome Report(const ErrorInfo& failed, int32_t line);
     static ErrorInfo FromStandard(const std::exception& other);

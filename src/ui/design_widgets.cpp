@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,28 @@ namespace {
 
 using form::ControlDesign;
 using form::Design;
+
+// A label whose access key gives its control the focus, and clicks nothing: Qt's own label
+// would click a button it points at, and for an option button that would choose it. An
+// option group takes the focus at its selected button, as Tab gives it.
+class AccessLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::Shortcut || buddy() == nullptr)
+            return QLabel::event(event);
+        QWidget* target = buddy();
+        if (auto* option = qobject_cast<QRadioButton*>(target))
+            for (auto* sibling :
+                 option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (sibling->isChecked())
+                    target = sibling;
+        target->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+};
 
 // A check box whose click leaves the state the form's rule gives.
 class CheckBox : public QCheckBox {
@@ -44,7 +67,7 @@ QWidget* CreateWidget(const ControlDesign& design, QWidget* container, QStyle* f
     }
     case Design::Label:
     case Design::CentredLabel: {
-        auto* label = new QLabel(caption, container);
+        auto* label = new AccessLabel(caption, container);
         label->setAlignment(Qt::AlignTop | (design.kind == Design::CentredLabel ? Qt::AlignHCenter
                                                                                 : Qt::AlignLeft));
         return label;

@@ -10,7 +10,9 @@
 #include "ui/character_input.h"
 #include "ui/check_report_box.h"
 #include "ui/design_widgets.h"
+#include "ui/end_countdown_widget.h"
 #include "ui/frame_style.h"
+#include "ui/launcher_entry.h"
 #include "ui/pictures.h"
 #include "ui/preview_widget.h"
 #include "ui/vob_files_widget.h"
@@ -175,6 +177,10 @@ void MainFormWidget::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
+void MainFormWidget::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    ShowLauncherProgress(QDBusConnection::sessionBus(), progress);
+}
+
 form::WindowHandle MainFormWidget::Handle() const {
     return static_cast<form::WindowHandle>(winId());
 }
@@ -235,6 +241,11 @@ std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFil
 
 std::unique_ptr<form::PreviewView> MainFormWidget::NewPreviewView(form::PreviewForm& preview) {
     return std::make_unique<PreviewWidget>(preview);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainFormWidget::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWidget>(countdown);
 }
 
 // A close that fails half-way keeps the window of a run that goes on.

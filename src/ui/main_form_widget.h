@@ -28,6 +28,7 @@ public:
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
     form::WindowHandle Handle() const override;
     bool ShowCheckReport(const form::CheckReport& report) override;
     bool ConfirmStop(const std::string& question) override;
@@ -36,6 +37,8 @@ public:
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
     std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

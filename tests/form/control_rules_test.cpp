@@ -86,7 +86,7 @@ TEST_F(ControlRulesTest, TheVobSelectionIsTheFormsAndTheToolTipShowsIt) {
     form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
     EXPECT_EQ(view["txtVOBFolder"].toolTip, "VTS_01_1.VOB;VTS_01_2.VOB");
     view["txtVOBFolder"].toolTip = "changed by nobody";
-    EXPECT_EQ(form.Current().VOBSelection, "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(form.Read(&JobSettings::VOBSelection), "VTS_01_1.VOB;VTS_01_2.VOB");
     EXPECT_EQ(form.VobSelection(), "VTS_01_1.VOB;VTS_01_2.VOB");
 }
 

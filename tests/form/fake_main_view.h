@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form/check_states.h"
+#include "form/end_countdown.h"
 #include "form/event_boundary.h"
 #include "form/fake_preview_view.h"
 #include "form/main_form_design.h"
@@ -43,6 +44,40 @@ private:
     static size_t Index(int index) { return static_cast<size_t>(index); }
 };
 
+// What a countdown window without a toolkit shows: its texts by position, whether it is
+// shown, and its countdown while the window exists. It outlives its window.
+struct FakeEndCountdown {
+    std::vector<std::string> texts = std::vector<std::string>(form::EndCountdownDesign().size());
+    bool shown = false;
+    form::EndCountdown* countdown = nullptr;
+
+    std::string Text(const char* name) const {
+        return texts.at(static_cast<size_t>(form::EndCountdownPosition(name)));
+    }
+};
+
+class FakeEndCountdownView : public form::EndCountdownView {
+public:
+    FakeEndCountdownView(form::EndCountdown& countdown, FakeEndCountdown& shows) : shows_(shows) {
+        shows_.countdown = &countdown;
+    }
+    ~FakeEndCountdownView() override { shows_.countdown = nullptr; }
+    FakeEndCountdownView(const FakeEndCountdownView&) = delete;
+    FakeEndCountdownView& operator=(const FakeEndCountdownView&) = delete;
+
+    void SetText(int control, const std::string& text) override {
+        shows_.texts.at(static_cast<size_t>(control)) = text;
+    }
+    void Show() override { shows_.shown = true; }
+    void Close() override { shows_.shown = false; }
+
+private:
+    FakeEndCountdown& shows_;
+};
+
+// The main window without a toolkit: the controls' values by position, option buttons that
+// exclude the others of their container, and the events a toolkit would deliver while a tool
+// runs or once a handler has returned.
 // The main window without a toolkit: the controls' values by position, each set only as the
 // form asks (no option button clears another, as a toolkit's call to set a tick does not),
 // and the events a toolkit would deliver while a tool runs or once a handler has returned.
@@ -61,13 +96,22 @@ public:
 
     FakeMainView() : controls_(form::MainFormDesign().size()) {}
 
-    std::string Text(int control) const override { return At(control).text; }
+    std::string Text(int control) const override {
+        ++reads;
+        return At(control).text;
+    }
     void SetText(int control, const std::string& text) override { At(control).text = text; }
-    CheckValue CheckState(int control) const override { return At(control).check; }
+    CheckValue CheckState(int control) const override {
+        ++reads;
+        return At(control).check;
+    }
     void SetCheckState(int control, CheckValue state) override {
         At(control).check = form::ToolkitCheckState(form::CheckStates<CheckValue>{0, 1, 2}, state);
     }
-    bool IsSelected(int control) const override { return At(control).selected; }
+    bool IsSelected(int control) const override {
+        ++reads;
+        return At(control).selected;
+    }
     void SetSelected(int control, bool selected) override { At(control).selected = selected; }
     void SetToolTip(int control, const std::string& text) override { At(control).toolTip = text; }
     void SetBackground(int control, form::Background background) override {
@@ -75,7 +119,13 @@ public:
         backgroundsSet.push_back(Design(control).name);
     }
 
-    void SetCaption(const std::string& text) override { captions.push_back(text); }
+    void SetCaption(const std::string& text) override {
+        captions.push_back(text);
+        captionTimes.push_back(std::chrono::steady_clock::now());
+    }
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override {
+        taskbar.push_back(progress);
+    }
     form::WindowHandle Handle() const override { return kHandle; }
 
     // Answers from checkAnswers, No once they run out.
@@ -119,6 +169,11 @@ public:
         pickers.push_back(view.get());
         return view;
     }
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override {
+        countdowns.emplace_back();
+        return std::make_unique<FakeEndCountdownView>(countdown, countdowns.back());
+    }
 
     std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm&) override {
         auto view = std::make_unique<FakePreviewView>();
@@ -140,13 +195,17 @@ public:
     std::deque<std::function<void()>> duringPump;
     std::deque<bool> stopAnswers;
     std::vector<std::string> questions;
+    mutable int reads = 0; // of a control's text, tick or selection
     int pumps = 0;
     std::vector<std::string> captions;
+    std::vector<std::chrono::steady_clock::time_point> captionTimes; // real time of each
+    std::vector<form::TaskbarProgress> taskbar;
     std::deque<bool> checkAnswers;               // Yes (true) or No, one for each check's box
     std::vector<form::CheckReport> checkReports; // every check's box shown
     std::vector<std::string> backgroundsSet;     // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;      // every picker window made, the newest last
     std::vector<FakePreviewView*> previews;      // every preview window made, the newest last
+    std::deque<FakeEndCountdown> countdowns;     // every countdown window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

@@ -61,7 +61,7 @@ TEST(MainFormDesignTest, KeepsTheDesignsExactTexts) {
     EXPECT_EQ(Pixels(kMainFormHeight), 573);
     EXPECT_EQ(Pixels(kMainFormWidth, 120), 753) << "to the nearest pixel";
     EXPECT_THROW(MainFormPosition("txtMissing"), std::invalid_argument);
-    EXPECT_STREQ(at("cmdPreview").caption, "&Preview ...");
+    EXPECT_STREQ(at("cmdPreview").caption, "Previe&w ...");
     const auto preview = [](const char* name) {
         return PreviewFormDesign()[static_cast<size_t>(PreviewFormPosition(name))];
     };
@@ -182,7 +182,7 @@ TEST(AccessKeyTest, EveryLabelAndButtonHasAKeyOfItsOwn) {
         EXPECT_TRUE(keys.emplace(key, control.name).second)
             << control.name << " and " << keys[key] << " share " << key;
     }
-    EXPECT_EQ(keys.size(), 22u);
+    EXPECT_EQ(keys.size(), 23u);
 }
 
 TEST(CancelButtonTest, ThePickerHasCancelAndTheMainWindowNone) {

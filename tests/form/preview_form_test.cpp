@@ -31,7 +31,10 @@ public:
         settings.ARInput = settings.AROutput = "1";
     }
 
-    JobSettings Current() const override { return settings; }
+    std::string Read(std::string JobSettings::*field) const override { return settings.*field; }
+    CheckValue Read(CheckValue JobSettings::*field) const override { return settings.*field; }
+    AudioType Read(AudioType JobSettings::*field) const override { return settings.*field; }
+    EndAction Read(EndAction JobSettings::*field) const override { return settings.*field; }
 
     PreviewForm& Open() {
         preview = std::make_unique<PreviewForm>(

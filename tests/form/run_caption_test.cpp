@@ -119,3 +119,91 @@ TEST_F(RunCaptionTest, AWaitingToolIsShownUntilTheNextStage) {
 
 } // namespace
 } // namespace kestrova::form
+
+namespace kestrova::form {
+namespace {
+
+using namespace std::chrono_literals;
+using Ending = RunOutcome::Ending;
+using State = TaskbarProgress::State;
+
+TEST(ProgressCaptionTest, TellsTheStagesPerCentAndTheRunsTimeLeft) {
+    EXPECT_EQ(ProgressCaption(Stage::Compressing, 0.43, 4325s),
+              "Kestrova \u2013 Compressing 43 % \u2013 1:12:05 left");
+    EXPECT_EQ(ProgressCaption(Stage::Demultiplexing, 0.999, std::nullopt),
+              "Kestrova \u2013 Demultiplexing 99 %");
+    EXPECT_EQ(ProgressCaption(Stage::Indexing, 1.0, 0s),
+              "Kestrova \u2013 Indexing 100 % \u2013 0:00:00 left");
+    EXPECT_EQ(ProgressCaption(Stage::Indexing, -0.5, std::nullopt), "Kestrova \u2013 Indexing 0 %");
+}
+
+// A run measured once a second on a clock of its own.
+class RunProgressCaptionTest : public ::testing::Test {
+protected:
+    void Measure(int seconds, Stage stage, const std::function<double(int)>& stageDone,
+                 double runBefore, double runWeight, bool wentWrong = false) {
+        for (int t = 1; t <= seconds; ++t) {
+            now += 1s;
+            const double done = stageDone(t);
+            caption.Progress({stage, done, runBefore + runWeight * done, wentWrong});
+            caption.Tick();
+        }
+    }
+
+    testing::FakeMainView view;
+    std::chrono::steady_clock::time_point now{};
+    RunCaption caption{view, [this] { return now; }};
+};
+
+TEST_F(RunProgressCaptionTest, ThePerCentRisesAndTheTimeLeftComesOnceSteady) {
+    caption.StageBegins(Stage::Demultiplexing);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Demultiplexing 0:00:00");
+    // The demultiplexing is a tenth of the run and takes 100 s: the run takes 1000 s.
+    Measure(
+        29, Stage::Demultiplexing, [](int t) { return t / 100.0; }, 0, 0.1);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Demultiplexing 29 %");
+    for (const std::string& shown : view.captions)
+        EXPECT_EQ(shown.find("left"), std::string::npos) << shown;
+    Measure(
+        21, Stage::Demultiplexing, [](int t) { return (29 + t) / 100.0; }, 0, 0.1);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Demultiplexing 50 % \u2013 0:15:50 left");
+
+    // A stage that cannot be measured shows the time since Start.
+    caption.StageBegins(Stage::Indexing);
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Indexing 0:00:50");
+    now += 3s;
+    caption.Progress({Stage::Indexing, std::nullopt, 0.1, false});
+    caption.Tick();
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 Indexing 0:00:53");
+    caption.Ended({Ending::Finished, {}});
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:53");
+}
+
+TEST_F(RunProgressCaptionTest, TheTaskbarShowsTheRunsShareAndTurnsRedWhenAStageWentWrong) {
+    caption.StageBegins(Stage::Demultiplexing);
+    Measure(
+        2, Stage::Demultiplexing, [](int t) { return t / 10.0; }, 0, 0.5);
+    Measure(
+        1, Stage::Demultiplexing, [](int) { return 0.2; }, 0, 0.5, true);
+    EXPECT_EQ(view.taskbar, (std::vector<TaskbarProgress>{{State::Normal, 0},
+                                                          {State::Normal, 0.05},
+                                                          {State::Normal, 0.1},
+                                                          {State::Failed, 0.1}}));
+    caption.Ended({Ending::WentWrong, "ProjectX found nothing to process"});
+    EXPECT_EQ(view.taskbar.back(), (TaskbarProgress{State::Failed, 0.1})) << "it stays red";
+    caption.StageBegins(Stage::Demultiplexing);
+    EXPECT_EQ(view.taskbar.back(), (TaskbarProgress{State::Normal, 0})) << "the next run";
+    caption.Ended({Ending::Finished, {}});
+    EXPECT_EQ(view.taskbar.back(), TaskbarProgress{}) << "gone after a run that worked";
+}
+
+TEST_F(RunProgressCaptionTest, WhatFollowsTheEndIsAddedToIt) {
+    caption.StageBegins(Stage::Compressing);
+    now += 5s;
+    caption.Ended({Ending::Finished, {}});
+    caption.EndedThen("suspend cancelled");
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 finished in 0:00:05 \u2013 suspend cancelled");
+}
+
+} // namespace
+} // namespace kestrova::form

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,13 @@ public:
     std::string settingsFile;                    // empty: restore and store nothing
     std::function<void()> onUnload;              // runs as the window stores
     std::chrono::steady_clock::time_point now{}; // the clock, moved on by the test
+    // When not 0, the clock runs on by itself instead, that many times faster than real time.
+    int clockSpeed = 0;
+    std::vector<std::string> awakeAsked; // why, each time the machine was kept awake
+    int awakeHeld = 0;                   // of those, the ones still kept
 
     form::MainFormServices Services() {
+        started_ = std::chrono::steady_clock::now();
         return {
             [this](FormWindow& window) {
                 if (!settingsFile.empty())
@@ -63,9 +69,21 @@ public:
                 return answer;
             },
             [this](EndAction action) { endActions.push_back(action); },
-            [this] { return now; },
+            [this]() -> std::chrono::steady_clock::time_point {
+                if (clockSpeed == 0)
+                    return now;
+                return now + (std::chrono::steady_clock::now() - started_) * clockSpeed;
+            },
+            [this](const std::string& why) {
+                awakeAsked.push_back(why);
+                ++awakeHeld;
+                return std::shared_ptr<void>(nullptr, [this](void*) { --awakeHeld; });
+            },
         };
     }
+
+private:
+    std::chrono::steady_clock::time_point started_;
 };
 
 } // namespace kestrova::testing

@@ -82,7 +82,9 @@ TEST_F(StartTest, ASimulatedRunWritesTheThreeFilesFromTheWindowsValues) {
     EXPECT_THAT(jobs, HasSubstr("SetRange(1000,2000)"));
     EXPECT_THAT(services.endActions, IsEmpty())
         << "a simulated run never puts the machine to sleep";
+    EXPECT_TRUE(view.countdowns.empty()) << "nor counts down to it";
     EXPECT_EQ(view.pumps, 0) << "a simulated run starts no tool";
+    EXPECT_TRUE(services.awakeAsked.empty()) << "nor keeps the machine awake";
     EXPECT_EQ(view.captions.back(), "Kestrova \u2013 simulated");
 }
 
@@ -271,7 +273,9 @@ TEST_F(ToolRunTest, ClosingTheWindowDuringARunAsksToStopIt) {
         EXPECT_EQ(stores, stop ? 1 : 0) << "the close stores the settings";
         EXPECT_EQ(std::filesystem::exists(folder / "VirtualDub.jobs"), !stop);
         EXPECT_EQ(std::filesystem::exists(In(folder / "out/Movie", "virtualdub.avs")), !stop);
-        EXPECT_EQ(services.endActions.size(), stop ? 0u : 1u);
+        EXPECT_TRUE(services.endActions.empty());
+        EXPECT_EQ(!view.countdowns.empty() && view.countdowns.back().shown, !stop)
+            << "a run that went on counts down to its end action";
         EXPECT_FALSE(form.Running());
     }
     EXPECT_EQ(testing::standins::Calls(java).size(), 2u);
@@ -308,6 +312,109 @@ TEST_F(ToolRunTest, TheSessionEndingDuringARunIsHeldUpAndEndsTheToolWhenItEnds) 
                 HasSubstr("Java ended without an exit code"));
     EXPECT_EQ(stores, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "VirtualDub.jobs"));
+}
+
+// A whole run with the three stand-ins, which take their time, on a clock that runs 40 times
+// as fast as real time.
+class WholeRunTest : public ToolRunTest {
+protected:
+    static constexpr int kClockSpeed = 40;
+
+    WholeRunTest() {
+        Type("txtDGIndexPath", dgIndex);
+        // The frame server's plug-ins, which only the compressor's stand-in would read.
+        WriteBytes(folder / "DGDecode.dll", "");
+        WriteBytes(folder / "mpasource.dll", "");
+        Type("txtDGDecodePath", folder / "DGDecode.dll");
+        Type("txtmpasourcePath", folder / "mpasource.dll");
+        // The demultiplexer's stand-in writes the names into its video stream, which the index
+        // then covers.
+        for (const char* name : {"VTS_01_2.VOB", "VTS_01_3.VOB"})
+            WriteBytes(In(folder / "dvd", name), "");
+        form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB;VTS_01_3.VOB");
+        Tick("cckRunReindexing");
+        Tick("cckRunCompression");
+        services.clockSpeed = kClockSpeed;
+    }
+
+    // The per cents that the captions show for stage, in order, with the real time each came.
+    std::vector<std::pair<int, std::chrono::steady_clock::time_point>>
+    PerCents(const std::string& stage) const {
+        std::vector<std::pair<int, std::chrono::steady_clock::time_point>> shown;
+        const std::string start = "Kestrova \u2013 " + stage + " ";
+        for (size_t i = 0; i < view.captions.size(); ++i) {
+            const std::string& caption = view.captions[i];
+            const size_t percent = caption.find(" %");
+            if (caption.rfind(start, 0) == 0 && percent != std::string::npos)
+                shown.emplace_back(std::stoi(caption.substr(start.size())), view.captionTimes[i]);
+        }
+        return shown;
+    }
+    // When the captions first named the stage.
+    std::chrono::steady_clock::time_point Began(const std::string& stage) const {
+        for (size_t i = 0; i < view.captions.size(); ++i)
+            if (view.captions[i].rfind("Kestrova \u2013 " + stage, 0) == 0)
+                return view.captionTimes[i];
+        return {};
+    }
+
+    const std::string dgIndex =
+        testing::standins::Install(testing::standins::kDGIndex, folder.Path(), "DGIndex");
+    const std::string virtualDub =
+        testing::standins::Install(testing::standins::kVirtualDub, folder.Path(), "VirtualDub.exe");
+};
+
+TEST_F(WholeRunTest, ThePerCentsRiseAndTheTimeLeftComesOnceTheStageIsSteady) {
+    // The wait wakes for the caption once a second of real time, so each stage shows a few.
+    testing::standins::Control(java, "seconds=2\n");
+    testing::standins::Control(dgIndex, "seconds=2\npictures=500\n");
+    testing::standins::Control(virtualDub, "seconds=2\n");
+    Click("cmdStart");
+
+    for (const std::string stage : {"Demultiplexing", "Indexing", "Compressing"}) {
+        const auto shown = PerCents(stage);
+        ASSERT_GE(shown.size(), 2u) << stage;
+        for (size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GE(shown[i].first, shown[i - 1].first) << stage;
+        EXPECT_GE(shown.back().first, 40) << stage;
+        // No time left in the stage's first 30 s of the clock; some once it is steady.
+        bool left = false;
+        for (size_t i = 0; i < view.captions.size(); ++i) {
+            const std::string& caption = view.captions[i];
+            if (caption.rfind("Kestrova \u2013 " + stage, 0) != 0 ||
+                caption.find(" left") == std::string::npos)
+                continue;
+            left = true;
+            EXPECT_GE((view.captionTimes[i] - Began(stage)) * kClockSpeed, std::chrono::seconds(29))
+                << caption;
+        }
+        EXPECT_TRUE(left) << stage;
+    }
+    EXPECT_THAT(view.captions.back(), StartsWith("Kestrova \u2013 finished in "));
+    EXPECT_EQ(view.taskbar.back(), TaskbarProgress{});
+    EXPECT_THAT(services.awakeAsked, ElementsAre("Converting Movie"));
+    EXPECT_EQ(services.awakeHeld, 0);
+}
+
+// The compressor exits 0 with its job failed: the run ends as failed, in its words, and red.
+TEST_F(WholeRunTest, ACompressorThatFailsWithExitCodeZeroEndsTheRunAsFailed) {
+    testing::standins::Control(virtualDub, "job=fail\n");
+    Click("cmdStart");
+    EXPECT_EQ(view.captions.back(), "Kestrova \u2013 compression failed: Out of disk space.");
+    EXPECT_EQ(view.taskbar.back().state, TaskbarProgress::State::Failed);
+}
+
+// The machine is kept awake while the tools work, and no longer once the end action comes.
+TEST_F(ToolRunTest, TheMachineIsKeptAwakeWhileTheToolsWork) {
+    Choose("OptionSuspend");
+    int heldDuringTheRun = -1;
+    view.duringPump.push_back([&] { heldDuringTheRun = services.awakeHeld; });
+    Click("cmdStart");
+    EXPECT_EQ(heldDuringTheRun, 1);
+    EXPECT_THAT(services.awakeAsked, ElementsAre("Converting Movie"));
+    EXPECT_EQ(services.awakeHeld, 0) << "released before the countdown to the end action";
+    ASSERT_EQ(view.countdowns.size(), 1u);
+    EXPECT_TRUE(view.countdowns.back().shown);
 }
 
 // A handler that stops the tool ends it at once, with what it started, and the run goes on

@@ -52,7 +52,7 @@ public: // for the cases below, which arrange a run on the fixture
     }
 
     std::string Work() const {
-        return platform::PathForTools(In(temp / "out", source.Current().Title));
+        return platform::PathForTools(In(temp / "out", source.Read(&JobSettings::Title)));
     }
 
     // Runs the conversion; how it ended.
@@ -273,7 +273,7 @@ TEST_F(ConversionWithToolsTest, NoShellEverSeesTheTitle) {
     EXPECT_FALSE(fs::exists(temp / "pwned3"));
     ASSERT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(java)[0][3], Work()); // one argument, title and all
-    EXPECT_TRUE(fs::exists(In(Work(), source.Current().Title + ".avi")));
+    EXPECT_TRUE(fs::exists(In(Work(), source.Settings().Title + ".avi")));
 }
 
 using Ending = RunOutcome::Ending;
@@ -326,10 +326,32 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"the compressor writing no AVI",
                     [](auto& run) { standins::Control(run.virtualDub, "behaviour=fail\n"); },
                     {Ending::WentWrong, "no Movie.avi after compression"}},
-        OutcomeCase{"the demultiplexer failing, and the indexer after it",
-                    [](auto& run) { standins::Control(run.java, "behaviour=fail\n"); },
+        OutcomeCase{"the indexer leaving its index unfinished",
+                    [](auto& run) { standins::Control(run.dgIndex, "finished=no\n"); },
+                    {Ending::WentWrong, "the indexer did not finish DGIndexOut.d2v"}},
+        OutcomeCase{"the compressor failing with exit code 0",
+                    [](auto& run) { standins::Control(run.virtualDub, "job=fail\n"); },
+                    {Ending::WentWrong, "compression failed: Out of disk space."}},
+        OutcomeCase{"the compressor compressing the frame server's error clip",
+                    [](auto& run) { standins::Control(run.virtualDub, "clip=error\n"); },
+                    {Ending::WentWrong,
+                     "Movie.avi holds 240 frames at 24 fps, not the title's 100 frames at 25 fps"}},
+        OutcomeCase{"the compressor making the title less its cut",
+                    [](auto& run) {
+                        run.source.Settings().StartOffset = "10";
+                        run.source.Settings().StopOffset = "15";
+                    },
+                    {Ending::Finished, {}}},
+        OutcomeCase{"the demultiplexer finding no stream it knows, and the indexer after it",
+                    [](auto& run) { standins::Control(run.java, "video=\n"); },
                     {Ending::WentWrong, "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
                                         "after demultiplexing"}},
+        OutcomeCase{"the demultiplexer ending with exit code 1, as without its -ini file",
+                    [](auto& run) { standins::Control(run.java, "behaviour=fail\n"); },
+                    {Ending::WentWrong, "ProjectX stopped: its -ini file was not found"}},
+        OutcomeCase{"the demultiplexer with nothing to process",
+                    [](auto& run) { standins::Control(run.java, "projectx=nothing\n"); },
+                    {Ending::WentWrong, "ProjectX found nothing to process"}},
         OutcomeCase{"an index left by an earlier run, the indexer failing now",
                     [](auto& run) {
                         run.Start();

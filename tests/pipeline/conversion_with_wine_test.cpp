@@ -10,6 +10,7 @@
 #include "tools/adopted_orphans.h"
 #include "tools/windows_standins.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,17 +73,19 @@ protected:
     void Start(std::function<void(Stage)> stageBegins = nullptr,
                std::function<void(int32_t)> pause = nullptr) {
         Conversion conversion(
-            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
-                         return ExecCmd(line, timeout, nullptr, channel);
-                     },
-                     [](EndAction) { FAIL() << "no end action was asked for"; },
-                     std::move(stageBegins), nullptr, std::move(pause), nullptr});
+            source,
+            {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                 return ExecCmd(line, timeout, nullptr, channel);
+             },
+             [](EndAction) { FAIL() << "no end action was asked for"; }, std::move(stageBegins),
+             [this](const RunOutcome& ended) { outcome = ended; }, std::move(pause), nullptr});
         conversion.Run();
     }
 
     testing::TempFolder temp;
     FixedJobSource source{JobSettings{}};
     std::string dgIndex, virtualDub;
+    RunOutcome outcome{RunOutcome::Ending::Aborted, "no outcome told"};
 };
 
 // Each reads the line that was built as its own command line, with every path of this system
@@ -123,11 +126,15 @@ TEST_F(ConversionWithWineTest, TheWindowsToolsReadWinesNamesInTheLinesAndFilesTh
     EXPECT_NE(jobs.find("// $output \"" + windowsWorkText + "\\Am\xE9lie.avi\""), std::string::npos)
         << jobs;
 
-    // The indexer read its input by the name it was given and wrote its index where told.
-    EXPECT_EQ(ReadBytes(work + "/DGIndexOut.d2v"), windowsWork + "\\ProjectXOut.m2v\n");
+    // The indexer read its input by the name it was given and wrote its index where told,
+    // naming the input as it was given.
+    EXPECT_THAT(ReadBytes(work + "/DGIndexOut.d2v"),
+                ::testing::HasSubstr("\r\n" + windowsWork + "\\ProjectXOut.m2v\r\n"));
     // The compressor read the job list from its own folder, opened the script and every file
-    // the script names, and wrote the AVI that the job list names.
-    EXPECT_EQ(ReadBytes(work + "/Am\xC3\xA9lie.avi"), jobs);
+    // the script names, wrote the AVI that the job list names and marked its job done.
+    EXPECT_TRUE(std::filesystem::exists(work + "/Am\xC3\xA9lie.avi"));
+    EXPECT_THAT(jobs, ::testing::HasSubstr("// $state 2\r\n"));
+    EXPECT_EQ(outcome, (RunOutcome{RunOutcome::Ending::Finished, {}}));
 }
 
 // Wine is asked once for each Windows tool of a run, for all of its paths: a question makes

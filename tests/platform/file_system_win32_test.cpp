@@ -8,6 +8,8 @@
 #include <string>
 #include <windows.h>
 
+#include <sddl.h>
+
 namespace kestrova::platform {
 namespace {
 
@@ -113,13 +115,44 @@ TEST(FileSystemWin32, TheUsersSettingsFolderIsKestrovaInTheRoamingApplicationDat
     EXPECT_TRUE(FolderOrFileExists(roaming)) << folder;
 }
 
-TEST(FileSystemWin32, AFolderTakesNewFilesWhenOneCanBeMadeThereAndNoneIsLeft) {
+// The time of the folder's last change, which a file made and removed there moves on.
+FILETIME FolderWriteTime(const std::string& folder) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_TRUE(::GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data));
+    return data.ftLastWriteTime;
+}
+
+void SetFolderWriteTime(const std::string& folder, FILETIME time) {
+    HANDLE opened = ::CreateFileA(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(::SetFileTime(opened, nullptr, nullptr, &time));
+    ::CloseHandle(opened);
+}
+
+TEST(FileSystemWin32, AFolderTakesNewFilesWhenItsRightsAllowAndIsAskedWithoutMakingOne) {
     TempFolder temp;
     testing::WriteBytes(temp / "file", "");
+    const FILETIME past{0, 30000000}; // in 1601, long before anything was written here
+    SetFolderWriteTime(temp.Path().string(), past);
     EXPECT_TRUE(FolderTakesNewFiles(temp.Path().string()));
+    const FILETIME after = FolderWriteTime(temp.Path().string());
+    EXPECT_EQ(::CompareFileTime(&past, &after), 0) << "a file was made in the folder to see";
     EXPECT_FALSE(FolderTakesNewFiles(temp / "missing"));
     EXPECT_FALSE(FolderTakesNewFiles(temp / "file"));
     EXPECT_EQ(ListFiles(temp / "*"), std::vector<std::string>{"file"});
+
+    // Rights that refuse adding files to anyone, and grant everything else.
+    const std::string closed = temp / "closed";
+    CreateFolder(closed);
+    PSECURITY_DESCRIPTOR security = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(D;;0x2;;;WD)(A;;GA;;;WD)", SDDL_REVISION_1, &security, nullptr));
+    const bool set = ::SetFileSecurityA(closed.c_str(), DACL_SECURITY_INFORMATION, security);
+    ::LocalFree(security);
+    if (!set)
+        GTEST_SKIP() << "this file system keeps no rights";
+    EXPECT_FALSE(FolderTakesNewFiles(closed));
 }
 
 TEST(FileSystemWin32, MakeFoldersMakesEveryMissingLevel) {

@@ -38,7 +38,7 @@ TEST_F(ProcessTest, TerminateEndsTheWholeGroup) {
     process.Release();
     // The tool may be reaped by its keeper, as each dies by the signal; the helper by the
     // test, which adopts it.
-    EXPECT_TRUE(testing::GoneWithin(leader, 5s));
+    EXPECT_TRUE(testing::ReapedWithin(leader, 5s));
     const int status = testing::ReapChildWithin(helper, 5s);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }

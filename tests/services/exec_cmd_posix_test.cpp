@@ -34,7 +34,7 @@ TEST_F(ExecCmdTest, TerminationTakesTheProgramsOwnChildrenToo) {
     EXPECT_TRUE(outcome.result);
     ASSERT_NE(tool, 0);
     ASSERT_NE(helper, 0);
-    EXPECT_TRUE(testing::GoneWithin(tool, 5s)); // reaped by its keeper, or by the test
+    EXPECT_TRUE(testing::ReapedWithin(tool, 5s)); // reaped by its keeper, or by the test
     const int status = testing::ReapChildWithin(helper, 5s);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }

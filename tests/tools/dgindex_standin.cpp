@@ -1,16 +1,21 @@
 // Stands in for DGIndex:
 //   <DGIndex> -IF=[<video stream>] -OM=0 -OF=[<output name>] -EXIT -HIDE
-// It checks that form and that the video stream exists, and writes <output name>.d2v, which
-// holds the video stream's name and a line break. On Windows it takes its arguments from its
-// own command line, as the indexer does, where a bracketed value holds blanks; on POSIX it
-// gets them as a list. As the indexer, it reads a bracketed value up to its first "]" and
-// "-IF" as a list of files separated by ","; and on Windows it takes a name without "\" in
-// the current folder, an "-OF" name without a drive or a leading "\" likewise, so that a Linux
-// path opens nothing. See standin_core.h for the rest.
+// It checks that form and that the video stream exists, and writes <output name>.d2v, an
+// index file of "pictures=<n>" (100) PAL pictures whose header names the video stream as it
+// was given, ended by its FINISHED line unless "finished=no". Meanwhile it prints its per
+// cents as "progress=bracketed" (the default), "bare" or "none" says (standin_shapes.h). On
+// Windows it takes its arguments from its own command line, as the indexer does, where a
+// bracketed value holds blanks; on POSIX it gets them as a list. As the indexer, it reads a
+// bracketed value up to its first "]" and "-IF" as a list of files separated by ","; and on
+// Windows it takes a name without "\" in the current folder, an "-OF" name without a drive or
+// a leading "\" likewise, so that a Linux path opens nothing. See standin_core.h for the
+// rest.
 
 #include "tools/standin_core.h"
+#include "tools/standin_shapes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -98,6 +103,10 @@ int main(int argc, char** argv) {
         if (!kestrova::standin::ReadWhole(Utf8Path(IndexerFile(tool, name, false)), video))
             tool.Refuse("cannot read " + name);
     }
-    tool.WriteWhole(Utf8Path(IndexerFile(tool, output, true) + ".d2v"), input + '\n');
+    kestrova::standin::WriteIndexing(
+        Utf8Path(IndexerFile(tool, output, true) + ".d2v"), input,
+        IndexerFile(tool, CommaList(input).front(), false),
+        std::atoll(tool.Value("pictures", "100").c_str()), tool.Value("finished", "yes") != "no",
+        tool.Value("progress", "bracketed"), std::atof(tool.Value("seconds", "0").c_str()));
     return 0;
 }

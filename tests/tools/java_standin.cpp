@@ -8,14 +8,20 @@
 // ProjectXOut.mp2, or those that "audio=<kinds>" lists, blank-separated ("audio=" for none),
 // each kind mp2 or ac3, the second and third of a kind named as ProjectX names them
 // (ProjectXOut-02.ac3, ProjectXOut-03.ac3). Every file holds the VOB files' names, one a
-// line. See standin_core.h for the rest.
+// line. Meanwhile it prints the demultiplexer's per cents, its audio check and its "done..."
+// (standin_shapes.h); with "projectx=nothing" it says it has nothing to process and exits with
+// status 2, writing nothing; with "video=" it finds no stream it knows in its input, writes
+// nothing and exits 0, as ProjectX does. See standin_core.h for the rest.
 
 #include "tools/standin_core.h"
+#include "tools/standin_shapes.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,12 +64,23 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(Utf8Path(out)))
         tool.Refuse("no output folder " + out);
 
+    if (tool.Value("projectx", "") == "nothing") {
+        kestrova::standin::PrintNothingToProcess();
+        return 2;
+    }
     std::string names;
     for (size_t i = fixed.size(); i < args.size(); ++i)
         names += args[i] + '\n';
     const std::string video = tool.Value("video", "m2v");
+    if (video.empty()) {
+        kestrova::standin::PrintUnsupportedInput();
+        return 0;
+    }
     if (video != "m2v" && video != "mpv" && video != "m1v")
         tool.Refuse("unknown video kind " + video);
+    kestrova::standin::PrintDemultiplexing(
+        {args.begin() + static_cast<long>(fixed.size()), args.end()},
+        Utf8Path(out) / ("ProjectXOut." + video), std::atof(tool.Value("seconds", "0").c_str()));
     tool.WriteWhole(Utf8Path(out) / ("ProjectXOut." + video), names);
     for (const std::string& audio : AudioNames(tool.Value("audio", "mp2"))) {
         if (!audio.ends_with(".mp2") && !audio.ends_with(".ac3"))

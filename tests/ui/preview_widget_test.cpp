@@ -26,7 +26,7 @@ using testing::WriteBytes;
 using video::testing::LetterboxedTitle;
 
 // The main window with a VOB folder of a letterboxed title, and its preview opened with
-// Alt+P as a person would.
+// Alt+W as a person would.
 class PreviewWidgetTest : public ::testing::Test, public testing::WindowDriver {
 protected:
     PreviewWidgetTest() {
@@ -35,7 +35,7 @@ protected:
         SetText("txtVOBFolder", dvd.Path().string());
         SetText("txtARInput", "1");
         SetText("txtAROutput", "1");
-        KeysTo(window, Qt::Key_P, Qt::AltModifier);
+        KeysTo(window, Qt::Key_W, Qt::AltModifier);
         // A button's access key clicks it a moment later, as its press shows.
         EXPECT_TRUE(QTest::qWaitFor(
             [this] { return mainForm.OpenPreviewForm() && mainForm.OpenPreviewForm()->Shown(); }));
@@ -86,7 +86,7 @@ TEST_F(PreviewWidgetTest, IsAFixedWindowOfItsOwnMadeFromTheDesign) {
     EXPECT_EQ(Slider().orientation(), Qt::Horizontal);
     EXPECT_EQ(InPreview<QPushButton>("cmdDetect").text(), "&Detect borders");
     EXPECT_EQ(InPreview<QPushButton>("cmdAspect").text(), "&Aspect from the stream");
-    EXPECT_EQ(Find<QPushButton>("cmdPreview").text(), "&Preview ...");
+    EXPECT_EQ(Find<QPushButton>("cmdPreview").text(), "Previe&w ...");
     EXPECT_EQ(preview.focusWidget(), &Slider());
     std::vector<QString> tabOrder;
     for (QWidget* widget = &Slider(); tabOrder.size() < 3; widget = widget->nextInFocusChain())

@@ -1,7 +1,7 @@
 #include "platform/file_system.h"
 
-#include "platform/temporary_names.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <io.h>
+#include <vector>
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -20,6 +21,8 @@ namespace {
 using win32::FromLastError;
 using win32::Utf8;
 using win32::Wide;
+
+using win32::SystemFunction;
 
 constexpr DWORD kUnseen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
@@ -193,39 +196,76 @@ std::string ProgramFolder() {
     return Utf8(buffer.substr(0, buffer.rfind(L'\\')));
 }
 
+namespace {
+
+// The folder opened for adding files: refused for a read-only medium or share, whatever the
+// folder's own rights say.
+bool OpensForNewFiles(const std::wstring& folder) {
+    const HANDLE opened = ::CreateFileW(
+        folder.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(opened);
+    return true;
+}
+
+// Whether the folder's security lets this process add files. Wine grants the open above in a
+// folder whose POSIX permissions refuse new files, but reads its security from them.
+bool RightsAllowNewFiles(const std::wstring& folder) {
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    ::GetFileSecurityW(folder.c_str(), kParts, nullptr, 0, &size);
+    std::vector<BYTE> security(size);
+    if (size == 0 || !::GetFileSecurityW(folder.c_str(), kParts, security.data(), size, &size))
+        return true; // a file system without security: the open alone decides
+    HANDLE process = nullptr;
+    HANDLE token = nullptr;
+    bool allowed = false;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process) &&
+        ::DuplicateToken(process, SecurityIdentification, &token)) {
+        GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                                FILE_ALL_ACCESS};
+        PRIVILEGE_SET privileges{};
+        DWORD privilegesSize = sizeof privileges;
+        DWORD granted = 0;
+        BOOL accessible = FALSE;
+        allowed = ::AccessCheck(security.data(), token, FILE_ADD_FILE, &mapping, &privileges,
+                                &privilegesSize, &granted, &accessible) &&
+                  accessible;
+    }
+    if (token != nullptr)
+        ::CloseHandle(token);
+    if (process != nullptr)
+        ::CloseHandle(process);
+    return allowed;
+}
+
+} // namespace
+
+// Asked of the system, without making a file there to see: the program's folder is asked at
+// every start.
 bool FolderTakesNewFiles(const std::string& folder) {
     const DWORD attributes = AttributesOf(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return false;
-    // Access rights on Windows are more than any attribute tells: a file is made to see, one
-    // that the system removes as soon as it is closed, also when the process is killed.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring probe = Wide(WholeFile::TemporaryName(folder + "\\Kestrova.probe",
-                                                                 ::GetCurrentProcessId(), attempt));
-        const HANDLE file =
-            ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(file);
-            return true;
-        }
-        if (::GetLastError() != ERROR_FILE_EXISTS)
-            return false;
-    }
-    return false;
+    const std::wstring path = Wide(folder);
+    return OpensForNewFiles(path) && RightsAllowNewFiles(path);
 }
 
 std::string UserSettingsFolder() {
     PWSTR roaming = nullptr;
-    const bool known =
-        SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
+    const bool known = SUCCEEDED(SystemFunction<decltype(::SHGetKnownFolderPath)>(
+        L"shell32.dll", "SHGetKnownFolderPath")(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
     std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
-    ::CoTaskMemFree(roaming);
+    SystemFunction<decltype(::CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree")(roaming);
     return folder;
 }
 
 bool MakeFolders(const std::string& path) {
-    const int made = ::SHCreateDirectoryExW(nullptr, Wide(path).c_str(), nullptr);
+    const int made = SystemFunction<decltype(::SHCreateDirectoryExW)>(
+        L"shell32.dll", "SHCreateDirectoryExW")(nullptr, Wide(path).c_str(), nullptr);
     return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS;
 }
 

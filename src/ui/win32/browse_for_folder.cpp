@@ -1,6 +1,8 @@
 #include "ui/win32/browse_for_folder.h"
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
+#include "ui/win32/apartment.h"
 #include "ui/win32/event_answer.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 namespace kestrova::BrowseForFolder {
 
+using platform::win32::SystemFunction;
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
@@ -61,14 +64,17 @@ std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle ow
     browse.lParam = reinterpret_cast<LPARAM>(&selection);
     browse.iImage = 0;
 
-    PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&browse);
+    ui::win32::EnterApartment();
+    PIDLIST_ABSOLUTE chosen = SystemFunction<decltype(::SHBrowseForFolderW)>(
+        L"shell32.dll", "SHBrowseForFolderW")(&browse);
     if (chosen == nullptr)
         return {};
     std::wstring path(MAX_PATH, L'\0');
     std::string result;
-    if (::SHGetPathFromIDListW(chosen, path.data()))
+    if (SystemFunction<decltype(::SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW")(
+            chosen, path.data()))
         result = Utf8(path.c_str()); // the characters before the first NUL
-    ::CoTaskMemFree(chosen);
+    SystemFunction<decltype(::CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree")(chosen);
     return result;
 }
 

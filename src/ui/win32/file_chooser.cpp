@@ -1,8 +1,10 @@
 #include "ui/win32/file_chooser.h"
 
 #include "form/file_filter.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
+#include "ui/win32/apartment.h"
 
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 namespace kestrova::ui::win32 {
 namespace {
 
+using platform::win32::SystemFunction;
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
@@ -37,24 +40,32 @@ bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (request.kind == form::FileRequest::Open)
-        return ::GetOpenFileNameW(&dialog) != FALSE;
+        return SystemFunction<decltype(::GetOpenFileNameW)>(L"comdlg32.dll",
+                                                            "GetOpenFileNameW")(&dialog) != FALSE;
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags |= OFN_OVERWRITEPROMPT;
-    return ::GetSaveFileNameW(&dialog) != FALSE;
+    return SystemFunction<decltype(::GetSaveFileNameW)>(L"comdlg32.dll",
+                                                        "GetSaveFileNameW")(&dialog) != FALSE;
+}
+
+DWORD LastDialogError() {
+    return SystemFunction<decltype(::CommDlgExtendedError)>(L"comdlg32.dll",
+                                                            "CommDlgExtendedError")();
 }
 
 } // namespace
 
 std::optional<std::string> ChooseFileWithWindows(const form::FileRequest& request) {
+    EnterApartment();
     std::wstring fileName = Wide(request.fileName);
     if (fileName.size() >= kFileNameRoom)
         fileName.clear();
     bool chosen = ShowDialog(request, fileName);
-    DWORD error = ::CommDlgExtendedError();
+    DWORD error = LastDialogError();
     if (!chosen && error == FNERR_INVALIDFILENAME) {
         fileName.clear();
         chosen = ShowDialog(request, fileName);
-        error = ::CommDlgExtendedError();
+        error = LastDialogError();
     }
     if (chosen)
         return Utf8(fileName.c_str());

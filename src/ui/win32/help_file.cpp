@@ -1,5 +1,6 @@
 #include "ui/win32/help_file.h"
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -10,8 +11,9 @@ namespace kestrova::ui::win32 {
 
 void OpenHelpFile(const std::string& helpFile, int32_t) {
     if (!helpFile.empty())
-        ::ShellExecuteW(nullptr, L"open", platform::win32::Wide(helpFile).c_str(), nullptr, nullptr,
-                        SW_SHOWNORMAL);
+        platform::win32::SystemFunction<decltype(::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW")(
+            nullptr, L"open", platform::win32::Wide(helpFile).c_str(), nullptr, nullptr,
+            SW_SHOWNORMAL);
 }
 
 } // namespace kestrova::ui::win32

@@ -10,19 +10,22 @@
 #include "ui/win32/message_loop.h"
 
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
 
-#include <objbase.h>
 #include <windows.h>
 
 int main() {
     using namespace kestrova;
-    // The shell's folder dialog needs the thread in a single-threaded apartment.
-    const HRESULT apartment = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int exitCode = 0;
     try {
-        ui::win32::MainWindow window(ui::win32::DesktopServices(
-            [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); }));
+        form::MainFormServices services = ui::win32::DesktopServices(
+            [](EndAction action) { platform::SetSuspendState(action == EndAction::Hibernate); });
+        services.StayAwake = [](const std::string& why) {
+            return std::make_shared<platform::StayAwake>(why);
+        };
+        ui::win32::MainWindow window(std::move(services));
         AutoErrorHandler::ScopedMessageBox box(
             [&window](const AutoErrorHandler::BoxRequest& request) {
                 return ui::win32::ShowErrorBox(request, ui::win32::OpenHelpFile, window.Window());
@@ -40,7 +43,5 @@ int main() {
                       MB_OK | MB_ICONERROR | MB_TASKMODAL);
         exitCode = 1;
     }
-    if (SUCCEEDED(apartment))
-        ::CoUninitialize();
     return exitCode;
 }

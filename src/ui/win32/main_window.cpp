@@ -9,6 +9,7 @@
 #include "ui/win32/check_report_box.h"
 #include "ui/win32/control_creation.h"
 #include "ui/win32/design_places.h"
+#include "ui/win32/end_countdown_window.h"
 #include "ui/win32/event_answer.h"
 #include "ui/win32/focus_keeping.h"
 #include "ui/win32/message_loop.h"
@@ -128,7 +129,6 @@ MainWindow::MainWindow(form::MainFormServices services) {
         dpi_ = DpiOf(window_);
         SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
         CreateControls();
-        AddToolTips();
         focus_ = Control(form::FocusOrder(MainFormDesign()).front());
         form_ = std::make_unique<form::MainForm>(*this, std::move(services));
     } catch (...) {
@@ -155,6 +155,7 @@ void MainWindow::CreateControls() {
     controls_.assign(count, nullptr);
     places_.assign(count, RECT{});
     backgrounds_.assign(count, form::Background::Normal);
+    toolTips_.assign(count, "");
     std::vector<const char*> groupsStarted;
     for (const ControlDesign* design : InCreationOrder(MainFormDesign())) {
         const int position = form::MainFormPosition(design->name);
@@ -188,6 +189,8 @@ void MainWindow::CreateControls() {
     }
 }
 
+// Made when the pointer first moves over the window, which is the first time one can show:
+// a tool per control costs the start a round trip each.
 void MainWindow::AddToolTips() {
     toolTipWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -195,12 +198,14 @@ void MainWindow::AddToolTips() {
                                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
     for (int position = 0; position < static_cast<int>(controls_.size()); ++position)
         if (controls_[static_cast<size_t>(position)] != nullptr)
-            UpdateToolTip(position, TTM_ADDTOOLW, "");
+            UpdateToolTip(position, TTM_ADDTOOLW);
 }
 
-void MainWindow::UpdateToolTip(int position, UINT message, const std::string& text) {
+void MainWindow::UpdateToolTip(int position, UINT message) {
+    if (toolTipWindow_ == nullptr)
+        return; // its tool takes the text when it is added
     const size_t at = static_cast<size_t>(position);
-    std::wstring wide = Wide(text);
+    std::wstring wide = Wide(toolTips_[at]);
     TTTOOLINFOW info = ToolInfo(window_, controls_[at], position, places_[at]);
     info.lpszText = wide.data();
     ::SendMessageW(toolTipWindow_, message, 0, reinterpret_cast<LPARAM>(&info));
@@ -264,7 +269,8 @@ void MainWindow::SetSelected(int control, bool selected) {
 
 void MainWindow::SetToolTip(int control, const std::string& text) {
     Existing(control);
-    UpdateToolTip(control, TTM_UPDATETIPTEXTW, text);
+    toolTips_[static_cast<size_t>(control)] = text;
+    UpdateToolTip(control, TTM_UPDATETIPTEXTW);
 }
 
 void MainWindow::SetBackground(int control, form::Background background) {
@@ -284,6 +290,10 @@ void MainWindow::SetBackground(int control, form::Background background) {
 void MainWindow::SetCaption(const std::string& caption) {
     const std::wstring text = platform::win32::Wide(caption);
     ::DefWindowProcW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void MainWindow::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    taskbarButton_.Show(window_, progress);
 }
 
 form::WindowHandle MainWindow::Handle() const {
@@ -333,6 +343,11 @@ std::unique_ptr<form::PreviewView> MainWindow::NewPreviewView(form::PreviewForm&
 
 std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWindow>(picker);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainWindow::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWindow>(countdown);
 }
 
 void MainWindow::Command(int position) {
@@ -433,6 +448,12 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
         return 0;
+    // Asked before a control or the window itself sees the pointer's move, so that the tools,
+    // which watch those moves, see this one.
+    case WM_SETCURSOR:
+        if (toolTipWindow_ == nullptr && HIWORD(lParam) == WM_MOUSEMOVE)
+            AddToolTips();
+        break;
     case WM_NEXTDLGCTL:
         MoveFocus(window, wParam, lParam);
         return 0;

@@ -1,6 +1,5 @@
 #include "ui/win32/browse_for_folder.h"
 
-#include "com_apartment.h"
 #include "common/temp_folder.h"
 #include "dialog_driver.h"
 #include "platform/win32/wide_text.h"
@@ -21,7 +20,6 @@ class BrowseFolderTest : public ::testing::Test {
 protected:
     BrowseFolderTest() { std::filesystem::create_directory(dvd); }
 
-    testing::ComApartment apartment;
     testing::TempFolder folder;
     const std::string dvd = folder / "VIDEO_TS";
 };

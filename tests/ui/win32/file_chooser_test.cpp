@@ -1,6 +1,5 @@
 #include "ui/win32/file_chooser.h"
 
-#include "com_apartment.h"
 #include "common/temp_folder.h"
 #include "dialog_driver.h"
 #include "platform/win32/wide_text.h"
@@ -36,7 +35,6 @@ class FileChooserTest : public ::testing::Test {
 protected:
     FileChooserTest() { testing::WriteBytes(vcf, ""); }
 
-    testing::ComApartment apartment;
     testing::TempFolder folder;
     const std::string vcf = folder / "x264.vcf";
 };

@@ -232,6 +232,13 @@ TEST_F(MainWindowLayoutTest, TextBoxesHaveNoLengthLimit) {
         window.SetText(position, path);
         EXPECT_EQ(window.Text(position), path) << design.name;
     }
+    // Whole at every length, also around the room a text is first read into.
+    const int title = form::MainFormPosition("txtTitle");
+    for (const size_t length : {0u, 1u, 254u, 255u, 256u, 257u, 511u, 512u, 513u}) {
+        const std::string text(length, 'x');
+        window.SetText(title, text);
+        EXPECT_EQ(window.Text(title), text) << length;
+    }
 }
 
 // The window follows the system's dots per inch: a copy of the test program, started while the

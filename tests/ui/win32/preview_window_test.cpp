@@ -21,7 +21,7 @@ using testing::WriteBytes;
 using video::testing::LetterboxedTitle;
 
 // The main window with a VOB folder of a letterboxed title, and its preview opened with
-// Alt+P as a person would.
+// Alt+W as a person would.
 class PreviewWindowTest : public ::testing::Test, public testing::WindowDriver {
 public:
     PreviewWindowTest() {
@@ -30,7 +30,7 @@ public:
         SetText("txtVOBFolder", dvd.Path().string());
         SetText("txtARInput", "1");
         SetText("txtAROutput", "1");
-        Press(nullptr, {{VK_MENU, 'P'}});
+        Press(nullptr, {{VK_MENU, 'W'}});
         Until([this] { return mainForm.OpenPreviewForm() && mainForm.OpenPreviewForm()->Shown(); });
     }
 
@@ -90,7 +90,7 @@ TEST_F(PreviewWindowTest, IsAFixedWindowOfItsOwnMadeFromTheDesign) {
     EXPECT_EQ(testing::ClassOf(Slider()), TRACKBAR_CLASSW);
     EXPECT_EQ(TextOf(InPreview("cmdDetect")), "&Detect borders");
     EXPECT_EQ(TextOf(InPreview("cmdAspect")), "&Aspect from the stream");
-    EXPECT_EQ(Text("cmdPreview"), "&Preview ...");
+    EXPECT_EQ(Text("cmdPreview"), "Previe&w ...");
     EXPECT_EQ(::GetFocus(), Slider());
     EXPECT_EQ(::GetNextDlgTabItem(preview, Slider(), FALSE), InPreview("cmdDetect"));
     EXPECT_EQ(::GetNextDlgTabItem(preview, InPreview("cmdDetect"), FALSE), InPreview("cmdAspect"));

@@ -48,6 +48,24 @@ TEST_F(ViewTest, CarriesOutWhatTheFormAsks) {
     EXPECT_EQ(TextOf(window.Window()), "Kestrova - Demultiplexing");
 }
 
+TEST_F(ViewTest, TheToolTipsAreMadeWhenThePointerFirstMovesOverTheWindow) {
+    EXPECT_TRUE(testing::ToolTipWindowsOf(window).empty()) << "made before the pointer came";
+    window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB;VTS_01_2.VOB");
+
+    // A move that is no pointer's (a click's cursor request) makes none.
+    ::SendMessageW(window.Window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Window()),
+                   MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_TRUE(testing::ToolTipWindowsOf(window).empty());
+
+    testing::MovePointerOver(window, At("txtTitle"));
+    testing::MovePointerOver(window, At("Frame1"));
+    EXPECT_EQ(testing::ToolTipWindowsOf(window).size(), 1u) << "one tool-tip control, made once";
+    EXPECT_EQ(testing::ShownToolTip(window, At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(testing::ShownToolTip(window, At("Frame1")), "Before Aspect Ratio Filter");
+    window.SetToolTip(At("txtVOBFolder"), "VTS_02_1.VOB");
+    EXPECT_EQ(testing::ShownToolTip(window, At("txtVOBFolder")), "VTS_02_1.VOB");
+}
+
 // Code sets the tick of the button asked, never one of the other group; whatever the system
 // does to the rest of the same group, the form clears it anyway.
 TEST_F(ViewTest, SelectingFromCodeSetsTheButtonAskedAndClearingMayLeaveAGroupEmpty) {

@@ -158,7 +158,7 @@ TEST_F(VobFilesWindowTest, TheSelectionLandsInTheFoldersToolTip) {
     Tick(1);
     ::SendMessageW(Ok(), BM_CLICK, 0, 0);
     EXPECT_EQ(Selection(), "VTS_01_2.VOB");
-    EXPECT_EQ(mainForm.Current().VOBSelection, "VTS_01_2.VOB");
+    EXPECT_EQ(mainForm.Read(&JobSettings::VOBSelection), "VTS_01_2.VOB");
 }
 
 TEST_F(VobFilesWindowTest, EnterPressesNoButton) {
