@@ -11,6 +11,7 @@ bool TakesFocus(Design kind) {
     case Design::Label:
     case Design::CentredLabel:
     case Design::FileDialog:
+    case Design::PictureArea:
         return false;
     default:
         return true;

@@ -7,8 +7,8 @@
 
 namespace kestrova::form {
 
-// True for the kinds of control that take the keyboard focus; frames, labels and the file
-// dialog never do.
+// True for the kinds of control that take the keyboard focus; frames, labels, the file
+// dialog and a picture area never do.
 [[nodiscard]] bool TakesFocus(Design kind);
 
 // The positions of the window's controls in the order of their tab values, frames and labels

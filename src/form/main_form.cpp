@@ -28,6 +28,7 @@ constexpr NamedHandler kClickHandlers[] = {
     {"cmdBrowseVOBFolder", &MainForm::cmdBrowseVOBFolder_Click},
     {"cmdBrowseOutputFolder", &MainForm::cmdBrowseOutputFolder_Click},
     {"cmdBrowseVirtualDubConfiguration", &MainForm::cmdBrowseVirtualDubConfiguration_Click},
+    {"cmdPreview", &MainForm::cmdPreview_Click},
 };
 
 constexpr NamedHandler kKeyHandlers[] = {
@@ -132,6 +133,10 @@ void MainForm::CharacterInput(int control) {
     Dispatch(*this, kKeyHandlers, control);
 }
 
+void MainForm::TextEdited(int) {
+    ValuesChanged();
+}
+
 void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
@@ -176,13 +181,15 @@ void MainForm::StopRun() {
     StopRunningTool();
 }
 
-// The picker writes into this window, so it goes first, before the settings are stored. No
-// machine is put to sleep by a window that has gone.
+// The picker and the preview write into this window, so they go first, before the settings
+// are stored. No machine is put to sleep by a window that has gone.
 void MainForm::CloseWindow() {
     if (EndCountdown* countdown = OpenEndCountdown())
         countdown->cmdCancel_Click();
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
+    if (PreviewForm* preview = OpenPreviewForm())
+        preview->Close();
     Form_Unload();
 }
 
@@ -212,6 +219,7 @@ void MainForm::SetText(int position, const std::string& text) {
         SetVobSelection(RestoredVobSelection(BoxText("txtVOBFolder"), text));
     else
         view_.SetText(position, text);
+    ValuesChanged();
 }
 
 CheckValue MainForm::CheckState(int position) const {
@@ -241,6 +249,18 @@ void MainForm::SetVobSelection(const std::string& selection) {
     vobSelection_ = selection;
     view_.SetToolTip(MainFormPosition("txtVOBFolder"), selection);
     view_.SetText(MainFormPosition("Label21"), VobFolderCaption(selection));
+    ValuesChanged();
+}
+
+void MainForm::ValuesChanged() {
+    if (PreviewForm* preview = OpenPreviewForm())
+        preview->MainValuesChanged();
+}
+
+void MainForm::TypeInto(const char* box, const std::string& text) {
+    const int position = MainFormPosition(box);
+    SetText(position, text);
+    CharacterInput(position);
 }
 
 bool MainForm::IsVobSelection(int position) {
@@ -267,6 +287,10 @@ bool MainForm::HasAttention(const char* name) const {
 
 VobFilesForm* MainForm::OpenVobFilesForm() const {
     return vobFilesForm_ && vobFilesForm_->IsOpen() ? vobFilesForm_.get() : nullptr;
+}
+
+PreviewForm* MainForm::OpenPreviewForm() const {
+    return previewForm_ && previewForm_->IsOpen() ? previewForm_.get() : nullptr;
 }
 
 EndCountdown* MainForm::OpenEndCountdown() const {

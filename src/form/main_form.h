@@ -4,6 +4,7 @@
 #include "form/common_dialog.h"
 #include "form/end_countdown.h"
 #include "form/main_view.h"
+#include "form/preview_form.h"
 #include "form/run_caption.h"
 #include "form/vob_files_form.h"
 #include "pipeline/conversion.h"
@@ -55,6 +56,7 @@ public:
     // What the user did, as the view reports it.
     void Click(int control);          // a button
     void CharacterInput(int control); // a key or committed text that delivers a character
+    void TextEdited(int control);     // a box's text changed by the user (typing, pasting)
     void OptionChosen(int control);   // an option button chosen, also the one already selected
     // Enter, with the focus on control: it presses a button that has the focus, and no other.
     void EnterPressed(int control);
@@ -104,6 +106,7 @@ public:
     void cmdBrowseVOBFolder_Click();
     void cmdBrowseOutputFolder_Click();
     void cmdBrowseVirtualDubConfiguration_Click();
+    void cmdPreview_Click();
 
     // Character input in the orange text boxes. The character itself passes on unchanged.
     void txtTitle_KeyPress();
@@ -123,6 +126,8 @@ public:
     bool HasAttention(const char* name) const;
     // The VOB file picker while it is open, else nullptr.
     VobFilesForm* OpenVobFilesForm() const;
+    // The preview while it is open, else nullptr.
+    PreviewForm* OpenPreviewForm() const;
     // The countdown before the end action while it is open, else nullptr.
     EndCountdown* OpenEndCountdown() const;
     bool Running() const { return conversion_.Running(); }
@@ -142,6 +147,10 @@ private:
     void EndOptionSelected(const char* procedure);
     void BrowseFolderInto(const char* procedure, const char* box, bool thenPickVobFiles);
     void ShowVobFilesForm();
+    // The preview reads the title, the margins and the aspect boxes afresh.
+    void ValuesChanged();
+    // A text put into a box as typing it would: its key handler runs too.
+    void TypeInto(const char* box, const std::string& text);
     void CountDownTo(kestrova::EndAction action);
     void StopRun();
     void CloseWindow();
@@ -157,6 +166,7 @@ private:
     std::string vobSelection_;
     std::unique_ptr<VobFolderField> vobFolder_; // txtVOBFolder as the picker sees it
     std::unique_ptr<VobFilesForm> vobFilesForm_;
+    std::unique_ptr<PreviewForm> previewForm_;
     std::unique_ptr<EndCountdown> endCountdown_;
 };
 

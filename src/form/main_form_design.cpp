@@ -50,6 +50,7 @@ constexpr ControlDesign kDesign[] = {
     {"Label14", CentredLabel, "&Bottom ", "Frame1", 1320, 1560, 735, 255, 40},
     {"Label13", CentredLabel, "To&p", "Frame1", 1320, 240, 735, 255, 34},
     {"cmdStart", Button, "&Start", nullptr, 2880, 8160, 1215, 375, 0},
+    {"cmdPreview", Button, "Previe&w ...", nullptr, 5280, 8160, 1335, 375, 63},
     {"Frame4", Frame, "General Information", nullptr, 120, 120, 4695, 2175, 1},
     {"txtVOBFolder", TextBox, "", "Frame4", 240, 1080, 3735, 285, 5},
     {"txtTitle", TextBox, "", "Frame4", 240, 480, 4215, 285, 3, "", true},
@@ -83,6 +84,17 @@ constexpr ControlDesign kVobFilesDesign[] = {
     {"cmdCancel", Button, "&Cancel", nullptr, 1680, 4920, 1215, 375, 2, "", false, false, true},
     {"cmdOK", Button, "&OK", nullptr, 3120, 4920, 1215, 375, 1},
     {"VobFilesList", CheckListBox, "", nullptr, 0, 0, 4455, 4785, 0},
+};
+
+// The slider has the focus when the window opens, so that the arrow and page keys move it.
+constexpr ControlDesign kPreviewDesign[] = {
+    {"picPicture", PictureArea, "", nullptr, 120, 120, 9660, 5400, 3},
+    {"sldPosition", Slider, "", nullptr, 120, 5610, 9660, 450, 0},
+    {"lblPosition", Label, "", nullptr, 120, 6090, 9660, 255, 4},
+    {"cmdDetect", Button, "&Detect borders", nullptr, 120, 6420, 2295, 375, 1},
+    {"cmdAspect", Button, "&Aspect from the stream", nullptr, 2535, 6420, 2895, 375, 2},
+    {"lblOutput", Label, "", nullptr, 120, 6930, 9660, 255, 5},
+    {"lblStatus", Label, "", nullptr, 120, 7245, 9660, 555, 6},
 };
 // clang-format on
 
@@ -143,6 +155,14 @@ int VobFilesFormPosition(std::string_view name) {
 
 std::span<const ControlDesign> VobFilesFormDesign() {
     return kVobFilesDesign;
+}
+
+int PreviewFormPosition(std::string_view name) {
+    return PositionIn(kPreviewDesign, name, "the preview");
+}
+
+std::span<const ControlDesign> PreviewFormDesign() {
+    return kPreviewDesign;
 }
 
 } // namespace kestrova::form

@@ -29,6 +29,8 @@ enum class Design {
     PictureButton,
     CheckListBox, // a list with a tick box on every item
     FileDialog,   // the invisible file-dialog component
+    PictureArea,  // where a picture is drawn
+    Slider,       // a horizontal slider over a range of positions
 };
 
 // One control of a window as designed. Places are relative to the container; sizes and places
@@ -82,5 +84,17 @@ inline constexpr const char* kVobFilesFormName = "VobFilesForm";
 inline constexpr const char* kVobFilesFormCaption = "Vob Files";
 inline constexpr int kVobFilesFormWidth = 4470;  // client area, twips
 inline constexpr int kVobFilesFormHeight = 5475; // client area, twips
+
+// The preview window's controls in its own order.
+std::span<const ControlDesign> PreviewFormDesign();
+
+// The position of the named control in PreviewFormDesign(); throws std::invalid_argument for
+// a name the preview does not have.
+int PreviewFormPosition(std::string_view name);
+
+inline constexpr const char* kPreviewFormName = "PreviewForm";
+inline constexpr const char* kPreviewFormCaption = "Preview";
+inline constexpr int kPreviewFormWidth = 9900;  // client area, twips
+inline constexpr int kPreviewFormHeight = 7935; // client area, twips
 
 } // namespace kestrova::form

@@ -64,7 +64,7 @@ void MainForm::BrowseFolderInto(const char* procedure, const char* box, bool the
         // the window does not close while this handler waits for the dialog.
         proc([&] { folder = services_.BrowseFolder(BoxText(box), view_.Handle(), ""); });
         if (proc.If([&] { return !folder.empty(); })) {
-            proc([&] { view_.SetText(MainFormPosition(box), folder); });
+            proc([&] { SetText(MainFormPosition(box), folder); });
             // The picker has no protocol of its own and no protocol procedure calls it: it
             // opens once this handler has returned, so that its failures end at the event
             // boundary.
@@ -83,6 +83,20 @@ void MainForm::ShowVobFilesForm() {
             *vobFolder_, [this](VobFilesForm& picker) { return view_.NewVobFilesView(picker); });
     }
     vobFilesForm_->Show();
+}
+
+// The preview has no protocol of its own: its failures end at the event boundary. Modeless:
+// the handler returns at once, the title being read while the window is idle. A preview still
+// open comes to the front as it is.
+void MainForm::cmdPreview_Click() {
+    if (!OpenPreviewForm()) {
+        previewForm_.reset();
+        previewForm_ = std::make_unique<PreviewForm>(
+            *this, [this](const char* box, const std::string& text) { TypeInto(box, text); },
+            [this](PreviewForm& preview) { return view_.NewPreviewView(preview); },
+            platform::NativePathStyle());
+    }
+    previewForm_->Show();
 }
 
 void MainForm::cmdBrowseVirtualDubConfiguration_Click() {

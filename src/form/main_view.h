@@ -13,6 +13,8 @@
 
 namespace kestrova::form {
 
+class PreviewForm;
+class PreviewView;
 class EndCountdown;
 class EndCountdownView;
 class VobFilesForm;
@@ -42,8 +44,8 @@ struct TaskbarProgress {
 // What the main form asks of a toolkit's window. Controls are named by their position in
 // MainFormDesign(). The view only carries out what it is told: none of these calls raises an
 // event of the form. The view in turn tells the form what the user did (MainForm's Click,
-// CharacterInput, OptionChosen and Unload). What the window starts with beyond its controls'
-// kinds, captions and places (selected options, tool-tips, colours) the form sets.
+// CharacterInput, TextEdited, OptionChosen and Unload). What the window starts with beyond its
+// controls' kinds, captions and places (selected options, tool-tips, colours) the form sets.
 class MainView {
 public:
     virtual ~MainView() = default;
@@ -86,6 +88,8 @@ public:
 
     // A new, hidden VOB file picker window that tells form what the user does in it.
     virtual std::unique_ptr<VobFilesView> NewVobFilesView(VobFilesForm& form) = 0;
+    // A new, hidden preview window that tells form what the user does in it.
+    virtual std::unique_ptr<PreviewView> NewPreviewView(PreviewForm& form) = 0;
     // A new, hidden countdown window before the end action, that tells countdown what the
     // user does in it and of the time passing.
     virtual std::unique_ptr<EndCountdownView> NewEndCountdownView(EndCountdown& countdown) = 0;

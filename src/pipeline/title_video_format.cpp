@@ -27,14 +27,26 @@ bool IsMenuFile(std::string_view name) {
 
 } // namespace
 
-std::optional<VideoFormat> TitleVideoFormat(const std::string& vobFolder,
-                                            const std::vector<std::string>& vobFiles) {
-    if (!vobFiles.empty())
-        return ReadVideoFormat(vobFolder + vobFiles.front());
+std::vector<std::string> TitleVobPaths(const std::string& vobFolder,
+                                       const std::vector<std::string>& vobFiles) {
+    std::vector<std::string> paths;
+    if (!vobFiles.empty()) {
+        for (const std::string& name : vobFiles)
+            paths.push_back(vobFolder + name);
+        return paths;
+    }
     for (const std::string& name : VobFileNamesIn(vobFolder))
         if (!IsMenuFile(name))
-            return ReadVideoFormat(vobFolder + name);
-    return std::nullopt;
+            paths.push_back(vobFolder + name);
+    return paths;
+}
+
+std::optional<VideoFormat> TitleVideoFormat(const std::string& vobFolder,
+                                            const std::vector<std::string>& vobFiles) {
+    const std::vector<std::string> paths = TitleVobPaths(vobFolder, vobFiles);
+    if (paths.empty())
+        return std::nullopt;
+    return ReadVideoFormat(paths.front());
 }
 
 } // namespace kestrova

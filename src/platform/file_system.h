@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,12 @@ struct OpenedFile {
 // check made earlier on the name cannot be outrun by a swap; "wb" empties nothing but a
 // regular file. No program that Kestrova starts inherits it.
 [[nodiscard]] OpenedFile OpenFile(const std::string& path, const char* mode);
+
+// Reads bytes of the file at path from offset on into the whole of into, or as many as the
+// file holds from there; 0 when it has none there or cannot be read. The file is open only
+// for the call and shared with every other reader and writer. Never raises a Failure.
+[[nodiscard]] size_t ReadFileAt(const std::string& path, uint64_t offset,
+                                std::span<unsigned char> into);
 
 // Files and command lines hold 8-bit text in the system's code page; inside Kestrova texts
 // are UTF-8. These convert at that boundary (on POSIX, where the system's text is UTF-8,

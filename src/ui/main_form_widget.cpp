@@ -9,10 +9,12 @@
 #include "ui/background.h"
 #include "ui/character_input.h"
 #include "ui/check_report_box.h"
+#include "ui/design_widgets.h"
 #include "ui/end_countdown_widget.h"
 #include "ui/frame_style.h"
 #include "ui/launcher_entry.h"
 #include "ui/pictures.h"
+#include "ui/preview_widget.h"
 #include "ui/vob_files_widget.h"
 
 #include <QApplication>
@@ -44,103 +46,6 @@ using form::ControlDesign;
 using form::Design;
 using form::Pixels;
 
-constexpr form::CheckStates<Qt::CheckState> kCheckStates = {Qt::Unchecked, Qt::Checked,
-                                                            Qt::PartiallyChecked};
-
-// A label whose access key gives its control the focus, and clicks nothing: Qt's own label
-// would click a button it points at, and for an option button that would choose it. An
-// option group takes the focus at its selected button, as Tab gives it.
-class AccessLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() != QEvent::Shortcut || buddy() == nullptr)
-            return QLabel::event(event);
-        QWidget* target = buddy();
-        if (auto* option = qobject_cast<QRadioButton*>(target))
-            for (auto* sibling :
-                 option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                if (sibling->isChecked())
-                    target = sibling;
-        target->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    }
-};
-
-// A check box whose click leaves the state the form's rule gives.
-class CheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void nextCheckState() override {
-        setCheckState(form::ToolkitCheckState(
-            kCheckStates,
-            form::CheckValueAfterClick(form::CheckValueOf(kCheckStates, checkState()))));
-    }
-};
-
-QWidget* Create(const ControlDesign& design, QWidget* container, QStyle* frameStyle) {
-    const QString caption = QString::fromUtf8(design.caption);
-    switch (design.kind) {
-    case Design::Frame: {
-        auto* frame = new QGroupBox(caption, container);
-        frame->setStyle(frameStyle);
-        return frame;
-    }
-    case Design::Label:
-    case Design::CentredLabel: {
-        auto* label = new AccessLabel(caption, container);
-        label->setAlignment(Qt::AlignTop | (design.kind == Design::CentredLabel ? Qt::AlignHCenter
-                                                                                : Qt::AlignLeft));
-        return label;
-    }
-    case Design::TextBox:
-    case Design::RightAlignedTextBox: {
-        auto* box = new QLineEdit(container);
-        // A long path must come back whole: no limit but the largest one Qt knows.
-        box->setMaxLength(std::numeric_limits<int>::max());
-        if (design.kind == Design::RightAlignedTextBox)
-            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return box;
-    }
-    case Design::CheckBox:
-        return new CheckBox(caption, container);
-    case Design::OptionButton:
-        return new QRadioButton(caption, container);
-    case Design::Button:
-        return new QPushButton(caption, container);
-    case Design::PictureButton: {
-        auto* button = new QPushButton(container);
-        button->setIcon(FolderPicture());
-        button->setIconSize({16, 15});
-        return button;
-    }
-    case Design::CheckListBox:
-    case Design::FileDialog:
-        break;
-    }
-    return nullptr;
-}
-
-// The design's places hold captions in a small font, about 10 pixels high; the desktop's
-// family at that size keeps every caption inside its box and every frame's title clear of
-// the controls below it.
-QFont DesignFont() {
-    QFont font = QApplication::font();
-    font.setPointSizeF(7.5);
-    return font;
-}
-
-template <class W> W& As(QWidget& widget) {
-    auto* control = qobject_cast<W*>(&widget);
-    if (control == nullptr)
-        throw std::invalid_argument("control of another kind");
-    return *control;
-}
-
 } // namespace
 
 MainFormWidget::MainFormWidget(form::MainFormServices services) {
@@ -163,7 +68,7 @@ void MainFormWidget::CreateControls() {
     for (const ControlDesign& design : form::MainFormDesign()) {
         QWidget* container =
             design.container ? &Control(form::MainFormPosition(design.container)) : this;
-        QWidget* control = Create(design, container, frameStyle);
+        QWidget* control = CreateWidget(design, container, frameStyle);
         controls_.push_back(control);
         if (control == nullptr)
             continue;
@@ -204,8 +109,13 @@ void MainFormWidget::ConnectEvents() {
             connect(option, &QRadioButton::clicked, this, [this, position] {
                 form::AtEventBoundary([&] { form_->OptionChosen(position); });
             });
-        else if (qobject_cast<QLineEdit*>(control))
-            control->installEventFilter(this);
+        else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            box->installEventFilter(this);
+            // Typing, pasting, deleting; never a text set by code.
+            connect(box, &QLineEdit::textEdited, this, [this, position] {
+                form::AtEventBoundary([&] { form_->TextEdited(position); });
+            });
+        }
     }
 }
 
@@ -228,11 +138,11 @@ void MainFormWidget::SetText(int control, const std::string& text) {
 }
 
 CheckValue MainFormWidget::CheckState(int control) const {
-    return form::CheckValueOf(kCheckStates, As<QCheckBox>(Control(control)).checkState());
+    return form::CheckValueOf(kQtCheckStates, As<QCheckBox>(Control(control)).checkState());
 }
 
 void MainFormWidget::SetCheckState(int control, CheckValue state) {
-    As<QCheckBox>(Control(control)).setCheckState(form::ToolkitCheckState(kCheckStates, state));
+    As<QCheckBox>(Control(control)).setCheckState(form::ToolkitCheckState(kQtCheckStates, state));
 }
 
 bool MainFormWidget::IsSelected(int control) const {
@@ -327,6 +237,10 @@ void MainFormWidget::Later(std::function<void()> action) {
 
 std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWidget>(picker);
+}
+
+std::unique_ptr<form::PreviewView> MainFormWidget::NewPreviewView(form::PreviewForm& preview) {
+    return std::make_unique<PreviewWidget>(preview);
 }
 
 std::unique_ptr<form::EndCountdownView>

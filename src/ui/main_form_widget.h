@@ -36,6 +36,7 @@ public:
                            platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
     std::unique_ptr<form::EndCountdownView>
     NewEndCountdownView(form::EndCountdown& countdown) override;
 

@@ -3,6 +3,7 @@
 #include "form/check_states.h"
 #include "form/end_countdown.h"
 #include "form/event_boundary.h"
+#include "form/fake_preview_view.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
@@ -174,6 +175,12 @@ public:
         return std::make_unique<FakeEndCountdownView>(countdown, countdowns.back());
     }
 
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm&) override {
+        auto view = std::make_unique<FakePreviewView>();
+        previews.push_back(view.get());
+        return view;
+    }
+
     // What a toolkit does once the running handler has returned.
     void RunLater() {
         while (!later_.empty()) {
@@ -197,6 +204,7 @@ public:
     std::vector<form::CheckReport> checkReports; // every check's box shown
     std::vector<std::string> backgroundsSet;     // names, in the order they were set
     std::vector<FakeVobFilesView*> pickers;      // every picker window made, the newest last
+    std::vector<FakePreviewView*> previews;      // every preview window made, the newest last
     std::deque<FakeEndCountdown> countdowns;     // every countdown window made, the newest last
 
 private:

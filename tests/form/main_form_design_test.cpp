@@ -25,7 +25,7 @@ using ::testing::ElementsAre;
 
 TEST(MainFormDesignTest, ContainersComeFirstAndEveryTabPositionIsTakenOnce) {
     const auto design = MainFormDesign();
-    ASSERT_EQ(design.size(), 64u);
+    ASSERT_EQ(design.size(), 65u);
     std::set<std::string> seen;
     std::set<int> tabs;
     for (const ControlDesign& control : design) {
@@ -61,6 +61,13 @@ TEST(MainFormDesignTest, KeepsTheDesignsExactTexts) {
     EXPECT_EQ(Pixels(kMainFormHeight), 573);
     EXPECT_EQ(Pixels(kMainFormWidth, 120), 753) << "to the nearest pixel";
     EXPECT_THROW(MainFormPosition("txtMissing"), std::invalid_argument);
+    EXPECT_STREQ(at("cmdPreview").caption, "Previe&w ...");
+    const auto preview = [](const char* name) {
+        return PreviewFormDesign()[static_cast<size_t>(PreviewFormPosition(name))];
+    };
+    EXPECT_STREQ(preview("cmdDetect").caption, "&Detect borders");
+    EXPECT_STREQ(preview("cmdAspect").caption, "&Aspect from the stream");
+    EXPECT_THROW(PreviewFormPosition("cmdMissing"), std::invalid_argument);
 }
 
 TEST(MainFormDesignTest, TheFormListsItsControlsForTheSettingsWalkInTheWindowsOrder) {
@@ -94,8 +101,8 @@ std::vector<std::string> Names(std::span<const ControlDesign> design,
 }
 
 // From Start down the left column and then the right, each frame in reading order, and back
-// by Load and Save to Start.
-TEST(FocusOrderTest, GoesFromStartDownTheLeftColumnThenTheRightToLoadAndSave) {
+// by Load, Save and Preview to Start.
+TEST(FocusOrderTest, GoesFromStartDownTheLeftColumnThenTheRightToLoadSaveAndPreview) {
     const std::vector<std::string> order = Names(MainFormDesign(), FocusOrder(MainFormDesign()));
     EXPECT_THAT(
         order,
@@ -106,7 +113,8 @@ TEST(FocusOrderTest, GoesFromStartDownTheLeftColumnThenTheRightToLoadAndSave) {
                     "cmdBrowseVirtualDubConfiguration", "txtTop", "txtLeft", "txtRight",
                     "txtBottom", "txtStartOffset", "txtStopOffset", "txtARInput", "txtAROutput",
                     "cckSimulate", "cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression",
-                    "OptionNothing", "OptionSuspend", "OptionHibernate", "cmdLoad", "cmdSave"));
+                    "OptionNothing", "OptionSuspend", "OptionHibernate", "cmdLoad", "cmdSave",
+                    "cmdPreview"));
     for (const std::string& name : order) {
         const Design kind = MainFormDesign()[static_cast<size_t>(MainFormPosition(name))].kind;
         EXPECT_TRUE(TakesFocus(kind)) << name;
@@ -114,6 +122,9 @@ TEST(FocusOrderTest, GoesFromStartDownTheLeftColumnThenTheRightToLoadAndSave) {
     }
     EXPECT_THAT(Names(VobFilesFormDesign(), FocusOrder(VobFilesFormDesign())),
                 ElementsAre("VobFilesList", "cmdOK", "cmdCancel"));
+    // The slider first, so that its keys work as the preview opens.
+    EXPECT_THAT(Names(PreviewFormDesign(), FocusOrder(PreviewFormDesign())),
+                ElementsAre("sldPosition", "cmdDetect", "cmdAspect"));
 }
 
 TEST(FocusOrderTest, TheTabOrderHoldsFramesAndLabelsButNotTheFileDialog) {
@@ -171,7 +182,7 @@ TEST(AccessKeyTest, EveryLabelAndButtonHasAKeyOfItsOwn) {
         EXPECT_TRUE(keys.emplace(key, control.name).second)
             << control.name << " and " << keys[key] << " share " << key;
     }
-    EXPECT_EQ(keys.size(), 22u);
+    EXPECT_EQ(keys.size(), 23u);
 }
 
 TEST(CancelButtonTest, ThePickerHasCancelAndTheMainWindowNone) {

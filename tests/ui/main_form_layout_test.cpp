@@ -109,6 +109,8 @@ TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
         }
         case Design::CheckListBox:
         case Design::FileDialog:
+        case Design::PictureArea:
+        case Design::Slider:
             break;
         }
     }
@@ -160,7 +162,7 @@ TEST_F(MainFormLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
     EXPECT_EQ(visited.front(), 0);
     EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
     // Every text box, check box, option button and button takes part; frames and labels not.
-    EXPECT_EQ(visited.size(), 18u + 4u + 8u + 6u);
+    EXPECT_EQ(visited.size(), 18u + 4u + 8u + 7u);
     EXPECT_EQ(form.focusWidget(), start);
 }
 

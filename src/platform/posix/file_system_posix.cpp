@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <limits>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -119,6 +120,26 @@ OpenedFile OpenFile(const std::string& path, const char* mode) {
     if (file == nullptr)
         return refused(false);
     return {file, false, 0};
+}
+
+size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned char> into) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        return 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    size_t got = 0;
+    while (got < into.size()) {
+        const ssize_t read = ::pread(descriptor, into.data() + got, into.size() - got,
+                                     static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<size_t>(read);
+    }
+    ::close(descriptor);
+    return got;
 }
 
 std::string FromSystemText(std::string_view bytes) {

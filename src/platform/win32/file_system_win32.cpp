@@ -6,6 +6,7 @@
 #include "support/error_info.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <io.h>
 #include <vector>
@@ -116,6 +117,33 @@ OpenedFile OpenFile(const std::string& path, const char* mode) {
         return {nullptr, true, 0};
     }
     return {file, false, 0};
+}
+
+// ReadFile takes a 32-bit count.
+constexpr size_t kLargestRead = size_t{1} << 30;
+
+size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned char> into) {
+    const HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    size_t got = 0;
+    if (offset <= static_cast<uint64_t>(INT64_MAX) &&
+        ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+        while (got < into.size()) {
+            const size_t left = into.size() - got;
+            const DWORD wanted = static_cast<DWORD>(left < kLargestRead ? left : kLargestRead);
+            DWORD read = 0;
+            if (!::ReadFile(file, into.data() + got, wanted, &read, nullptr) || read == 0)
+                break;
+            got += read;
+        }
+    }
+    ::CloseHandle(file);
+    return got;
 }
 
 std::string FromSystemText(std::string_view bytes) {

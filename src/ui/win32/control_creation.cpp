@@ -50,6 +50,11 @@ Kind KindOf(Design design) {
                 LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP |
                     WS_GROUP,
                 WS_EX_CLIENTEDGE};
+    // Drawn by its window, which answers WM_DRAWITEM.
+    case Design::PictureArea:
+        return {L"STATIC", SS_OWNERDRAW | WS_GROUP};
+    case Design::Slider:
+        return {TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS | WS_TABSTOP | WS_GROUP};
     case Design::FileDialog:
         break;
     }

@@ -13,6 +13,7 @@
 #include "ui/win32/event_answer.h"
 #include "ui/win32/focus_keeping.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/preview_window.h"
 #include "ui/win32/resources.h"
 #include "ui/win32/vob_files_window.h"
 #include "ui/win32/window_text.h"
@@ -239,7 +240,14 @@ std::string MainWindow::Text(int control) const {
 }
 
 void MainWindow::SetText(int control, const std::string& text) {
-    SetTextOf(Existing(control), text);
+    settingText_ = true;
+    try {
+        SetTextOf(Existing(control), text);
+    } catch (...) {
+        settingText_ = false;
+        throw;
+    }
+    settingText_ = false;
 }
 
 CheckValue MainWindow::CheckState(int control) const {
@@ -327,6 +335,10 @@ bool MainWindow::HandleEventsUntil(const std::vector<platform::WaitHandle>& hand
 void MainWindow::Later(std::function<void()> action) {
     later_.push_back(std::move(action));
     ::PostMessageW(window_, kRunLater, 0, 0);
+}
+
+std::unique_ptr<form::PreviewView> MainWindow::NewPreviewView(form::PreviewForm& preview) {
+    return std::make_unique<PreviewWindow>(preview);
 }
 
 std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesForm& picker) {
@@ -420,6 +432,9 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         const int position = PositionOf(reinterpret_cast<HWND>(lParam));
         if (position >= 0 && HIWORD(wParam) == BN_CLICKED)
             Command(position);
+        // A box's text changed, by the user unless it is the view setting it.
+        if (position >= 0 && HIWORD(wParam) == EN_CHANGE && !settingText_)
+            form_->TextEdited(position);
         return 0;
     }
     case WM_CTLCOLOREDIT:

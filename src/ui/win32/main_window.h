@@ -46,6 +46,7 @@ public:
                            platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
     std::unique_ptr<form::EndCountdownView>
     NewEndCountdownView(form::EndCountdown& countdown) override;
 
@@ -76,7 +77,8 @@ private:
     std::vector<form::Background> backgrounds_;
     std::vector<std::string> toolTips_; // what each control's tool shows, also before it is made
     HWND toolTipWindow_ = nullptr;
-    HWND focus_ = nullptr; // the control that had the focus when last active
+    HWND focus_ = nullptr;     // the control that had the focus when last active
+    bool settingText_ = false; // a box's change notice now comes from SetText
     HBRUSH attentionBrush_ = nullptr;
     HBITMAP folderPicture_ = nullptr;
     std::deque<std::function<void()>> later_;

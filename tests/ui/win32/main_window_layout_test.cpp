@@ -113,6 +113,8 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
         }
         case Design::CheckListBox:
         case Design::FileDialog:
+        case Design::PictureArea:
+        case Design::Slider:
             break;
         }
     }
@@ -185,7 +187,7 @@ TEST_F(MainWindowLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
     EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
     // Every text box, check box and button, and the selected option of each group; frames
     // and labels never.
-    EXPECT_EQ(visited.size(), 18u + 4u + 6u + 2u);
+    EXPECT_EQ(visited.size(), 18u + 4u + 7u + 2u);
 }
 
 TEST_F(MainWindowLayoutTest, IsTheResizableKestrovaWindowWithItsIcon) {
