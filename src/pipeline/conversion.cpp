@@ -143,6 +143,9 @@ void Conversion::Steps(RunReport& report) {
     auto runTool = [&](const std::string& workFolder, const std::string& cmdline,
                        const std::string& tool, const std::vector<std::string>& outputs,
                        RunningTool& running, const ToolJudge& judge) {
+        // A stop asked while the stage was being prepared: the window may be gone already.
+        if (stopping_)
+            return;
         if (!logBegun)
             log.Begin(workFolder + separator + RunLog::kFileName);
         logBegun = true;

@@ -56,8 +56,10 @@ public:
     // nothing: a nested run would rewrite the job list the compressor is reading.
     void Run();
 
-    // Ends a run in progress once the tool it waits for has ended: no later step runs, so no
-    // further file is written, no tool started and no end action taken. For a window that
+    // Ends a run in progress once the tool it waits for has ended: no later stage runs, so no
+    // tool is started after it and no end action taken. Asked while no tool runs (while Wine
+    // is asked for a Windows tool's names), it ends the run before the stage's tool: the
+    // stage's own files may still be written, its tool is not started. For a window that
     // closes while a tool runs.
     void StopAfterRunningTool() { stopping_ = running_; }
 

@@ -67,8 +67,12 @@ protected:
                              duringTool(line);
                          return true;
                      },
-                     [this](EndAction action) { endActions.push_back(action); }, nullptr, nullptr,
-                     nullptr, nullptr});
+                     [this](EndAction action) { endActions.push_back(action); },
+                     [this](Stage stage) {
+                         if (stageBegins)
+                             stageBegins(stage);
+                     },
+                     nullptr, nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -79,6 +83,7 @@ protected:
     std::vector<std::string> started;
     std::vector<EndAction> endActions;
     std::function<void(const std::string&)> duringTool;
+    std::function<void(Stage)> stageBegins;
     Conversion* current = nullptr;
 };
 
@@ -266,6 +271,24 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     Start();
     EXPECT_EQ(started.size(), 4u);
     EXPECT_EQ(endActions.size(), 1u);
+}
+
+// A stop that comes while no tool runs, as while Wine is asked for the next tool's names,
+// starts no tool after it.
+TEST_F(ConversionTest, AStopWhileAStageIsPreparedStartsNoToolAfterIt) {
+    Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
+    Job().AtEnd = EndAction::Suspend;
+    for (const Stage stopAt : {Stage::Indexing, Stage::Compressing}) {
+        started.clear();
+        stageBegins = [&](Stage stage) {
+            if (stage == stopAt)
+                current->StopAfterRunningTool();
+        };
+        Start();
+        EXPECT_EQ(started.size(), stopAt == Stage::Indexing ? 1u : 2u);
+        EXPECT_FALSE(fs::exists(In(Work(), "CommandLines.txt")));
+        EXPECT_TRUE(endActions.empty());
+    }
 }
 
 TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
