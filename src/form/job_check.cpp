@@ -195,6 +195,14 @@ template <CheckRule rule> Found ForMp2Audio(const JobSettings& job, const JobTex
     return rule(job, field);
 }
 
+// A settings file may turn every audio option off, and the script then dubs an audio clip it
+// never made: the frame server hands the compressor its error clip instead of the title.
+Found AudioChosen(const JobSettings& job, const JobTextField&) {
+    if (job.Audio != AudioType::NoAudio)
+        return std::nullopt;
+    return "No " + ShownCaption("Label1") + " is chosen: choose one of its options";
+}
+
 // The tools' own limits (tool_checks.h), each told for the field it names.
 Found TakenByTheIndexer(const JobSettings& job, const JobTextField&) {
     return IndexerWorkFolderProblem(job.OutputFolder, job.Title, platform::NativePathStyle());
@@ -245,6 +253,8 @@ constexpr CheckRow kRows[] = {
     {kCompression | kToolFile, kProblem, ForMp2Audio<FileThere>, "txtmpasourcePath"},
     {kCompression, kProblem, ForMp2Audio<QuoteFree>, "txtmpasourcePath"},
     {kEveryRun, kProblem, ForMp2Audio<Carried>, "txtmpasourcePath"},
+    // The audio options have no text box: their row stands with the box above them.
+    {kCompression, kProblem, AudioChosen, "txtmpasourcePath"},
     {kEveryRun, kProblem, FolderThere, "txtVirtualDubFolder"},
     {kCompression | kToolFile, kProblem, VirtualDubThere, "txtVirtualDubFolder"},
     {kCompression, kProblem, QuoteFree, "txtVirtualDubFolder"},

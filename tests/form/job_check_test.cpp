@@ -125,7 +125,7 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
          [](JobSettings& j) { j.Title = "Alien/Director's cut"; },
          {"The Title holds '/', which a file name cannot hold"}},
         {"a title with characters only Windows refuses in a name",
-         [](JobSettings& j) { j.Title = "Part 1: <Intro>?"; },
+         [](JobSettings& j) { j.Title = "Act 1: <Intro>?"; },
          {},
          std::vector<std::string>{"The Title holds ':', '<', '>' and '?', which a file name "
                                   "cannot hold"}},
@@ -197,6 +197,9 @@ TEST_F(JobCheckTest, EachWrongValueIsToldByItsFieldsLabel) {
              j.MpaSourcePath = "\"mpa\xEF\xBC\x82source.dll";
          },
          {}},
+        {"no audio option chosen, as a settings file can leave them",
+         [](JobSettings& j) { j.Audio = AudioType::NoAudio; },
+         {"No Audio Type is chosen: choose one of its options"}},
         {"VirtualDub folder empty",
          [](JobSettings& j) { j.VirtualDubFolder = ""; },
          {"VirtualDub Folder is empty"}},
