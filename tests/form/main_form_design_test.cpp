@@ -105,16 +105,15 @@ std::vector<std::string> Names(std::span<const ControlDesign> design,
 TEST(FocusOrderTest, GoesFromStartDownTheLeftColumnThenTheRightToLoadSaveAndPreview) {
     const std::vector<std::string> order = Names(MainFormDesign(), FocusOrder(MainFormDesign()));
     EXPECT_THAT(
-        order,
-        ElementsAre("cmdStart", "txtTitle", "txtVOBFolder", "cmdBrowseVOBFolder", "txtOutputFolder",
-                    "cmdBrowseOutputFolder", "txtJavaPath", "txtProjectXPath", "txtDGIndexPath",
-                    "txtDGDecodePath", "txtmpasourcePath", "optMPA", "optAC3", "optAC3_2",
-                    "optAC3_3", "optWav", "txtVirtualDubFolder", "txtVirtualDubConfiguration",
-                    "cmdBrowseVirtualDubConfiguration", "txtTop", "txtLeft", "txtRight",
-                    "txtBottom", "txtStartOffset", "txtStopOffset", "txtARInput", "txtAROutput",
-                    "cckSimulate", "cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression",
-                    "OptionNothing", "OptionSuspend", "OptionHibernate", "cmdLoad", "cmdSave",
-                    "cmdPreview"));
+        order, ElementsAre(
+                   "cmdStart", "txtTitle", "txtVOBFolder", "cmdBrowseVOBFolder", "txtOutputFolder",
+                   "cmdBrowseOutputFolder", "txtJavaPath", "txtProjectXPath", "txtDGIndexPath",
+                   "txtDGDecodePath", "txtmpasourcePath", "optMPA", "optAC3", "optAC3_2",
+                   "optAC3_3", "optWav", "txtVirtualDubFolder", "txtVirtualDubConfiguration",
+                   "cmdBrowseVirtualDubConfiguration", "txtTop", "txtLeft", "txtRight", "txtBottom",
+                   "txtStartOffset", "txtStopOffset", "txtARInput", "txtAROutput", "cckSimulate",
+                   "cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression", "OptionNothing",
+                   "OptionSuspend", "OptionHibernate", "cmdLoad", "cmdSave", "cmdPreview"));
     for (const std::string& name : order) {
         const Design kind = MainFormDesign()[static_cast<size_t>(MainFormPosition(name))].kind;
         EXPECT_TRUE(TakesFocus(kind)) << name;
