@@ -1,9 +1,11 @@
-// Measures the process runner: the time a run of the three tools costs beyond the pauses of
-// its polling cycles, and the processor time Kestrova spends while it waits for a tool.
+// Measures the process runner without a window: the time a run of three tools that end at
+// once takes, with the waits it made, and the processor time Kestrova spends while it waits
+// for a tool. tool_wait_bench measures the same with the window.
 // Run it from a release build: build/release/bench/exec_cmd_bench
 
 #include "common/temp_folder.h"
 #include "pipeline/command_lines.h"
+#include "platform/wait.h"
 #include "services/exec_cmd.h"
 #include "tools/standins.h"
 
@@ -38,8 +40,17 @@ double CpuSeconds() {
 
 struct Round {
     double milliseconds = 0;
-    int cycles = 0;
+    int waits = 0;
 };
+
+// A plain wait that counts itself.
+WaitFunction Counted(int& waits) {
+    return [&waits](const std::vector<platform::WaitHandle>& handles,
+                    platform::WaitClock::time_point until) {
+        ++waits;
+        return platform::WaitUntil(handles, until);
+    };
+}
 
 // The three stand-ins, each ending as soon as it has written its output, run one after
 // the other the way a conversion runs them.
@@ -57,13 +68,13 @@ Round RunThreeTools(const testing::TempFolder& temp) {
     const std::string lines[] = {
         ProjectXCommand(java, temp / "ProjectX.jar", work, temp.Path().string() + '/',
                         {"VTS_01_1.VOB"}, PathStyle::Posix),
-        DGIndexCommand(dgIndex, work, false, PathStyle::Posix),
+        DGIndexCommand(dgIndex, work, "ProjectXOut.m2v", PathStyle::Posix),
         VirtualDubCommand(temp.Path().string() + '/'),
     };
     Round round;
     const auto start = Clock::now();
     for (const std::string& line : lines)
-        ExecCmd(line, -1, [&] { ++round.cycles; });
+        ExecCmd(line, -1, Counted(round.waits));
     round.milliseconds = Milliseconds(Clock::now() - start);
     if (!std::filesystem::exists(work + "/Movie.avi"))
         std::fprintf(stderr, "no AVI written\n");
@@ -77,26 +88,25 @@ void MeasureThreeTools() {
         const testing::TempFolder temp;
         rounds.push_back(RunThreeTools(temp));
     }
-    std::vector<double> overheads;
+    std::vector<double> times;
     for (const Round& round : rounds) {
-        overheads.push_back(round.milliseconds - round.cycles * 100.0);
-        std::printf("three tools: %7.1f ms in %d cycles (%.1f ms beyond the pauses)\n",
-                    round.milliseconds, round.cycles, overheads.back());
+        times.push_back(round.milliseconds);
+        std::printf("three tools: %7.1f ms in %d waits\n", round.milliseconds, round.waits);
     }
-    std::sort(overheads.begin(), overheads.end());
-    std::printf("three tools: beyond the pauses min %.1f ms, median %.1f ms, max %.1f ms\n",
-                overheads.front(), overheads[overheads.size() / 2], overheads.back());
+    std::sort(times.begin(), times.end());
+    std::printf("three tools: min %.1f ms, median %.1f ms, max %.1f ms\n", times.front(),
+                times[times.size() / 2], times.back());
 }
 
 void MeasureWaitingCpu() {
     const std::string line = '"' + std::string(standins::kProbe) + "\" sleep 10000";
     const double cpuBefore = CpuSeconds();
     const auto start = Clock::now();
-    int cycles = 0;
-    ExecCmd(line, -1, [&] { ++cycles; });
+    int waits = 0;
+    ExecCmd(line, -1, Counted(waits));
     const double wall = Milliseconds(Clock::now() - start) / 1000;
     const double cpu = CpuSeconds() - cpuBefore;
-    std::printf("waiting: %.2f s wall, %d cycles, %.2f ms CPU = %.4f%% of one core\n", wall, cycles,
+    std::printf("waiting: %.2f s wall, %d waits, %.2f ms CPU = %.4f%% of one core\n", wall, waits,
                 cpu * 1000, 100 * cpu / wall);
 }
 

@@ -21,8 +21,8 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     std::string job =
         JobText("/home/u/out/Movie", "Movie", configuration, "10", "0", "Movie", PathStyle::Posix);
-    job = ReplaceAll(job, kClippingPlaceholder, ClippingText("8", "0", "8", "0"));
-    job = ReplaceAll(job, kSizePlaceholder, SizeText(704, 576));
+    job = WithClipping(job, "8", "0", "8", "0");
+    job = WithSize(job, 704, 576);
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     rusage usage{};

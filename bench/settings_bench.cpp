@@ -1,5 +1,6 @@
 // Times a restore and a store of the main window's 30 keys in a settings file of 1 MB that
-// holds many other sections, the window's own section last.
+// holds many other sections, the window's own section last; then stores into a file of the
+// window's keys alone, about 1 KB as a user's is, with every key changed and with one.
 
 #include "settings/form_settings.h"
 
@@ -115,5 +116,28 @@ int main() {
     }
     std::sort(totals.begin(), totals.end());
     std::printf("median of restore and store together: %.2f ms\n", totals[totals.size() / 2]);
+
+    const std::string own = (folder / "Own.ini").string();
+    kestrova::IniFile::SaveFormSettings(window, own);
+    std::printf("own settings file: %ju bytes\n",
+                static_cast<uintmax_t>(std::filesystem::file_size(own)));
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    std::vector<double> everyKey;
+    std::vector<double> oneKey;
+    for (int round = 10; round < 30; ++round) {
+        window.Change(round);
+        auto start = std::chrono::steady_clock::now();
+        kestrova::IniFile::SaveFormSettings(window, own);
+        everyKey.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        window.SetText(0, "title " + std::to_string(round));
+        start = std::chrono::steady_clock::now();
+        kestrova::IniFile::SaveFormSettings(window, own);
+        oneKey.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+    }
+    std::printf("median store into the own file: every key changed %.2f ms, one key %.2f ms\n",
+                median(everyKey), median(oneKey));
     std::filesystem::remove_all(folder);
 }

@@ -1,8 +1,9 @@
 // Measures how soon the main window shows a typed key: the time from a key sent through the X
-// server until the title box has repainted, with no run and while a tool runs, and what the
-// window costs while it waits for that tool (processor time and wake-ups of its thread).
+// server until the title box has repainted, with no run, while a tool runs and, given a
+// folder of VOB files, while the preview detects borders over and over, and what the window
+// costs while it waits for that tool (processor time and wake-ups of its thread).
 // Run it under a display from a release build:
-//   xvfb-run -a build/release/bench/typing_latency_bench [keys]
+//   xvfb-run -a build/release/bench/typing_latency_bench [keys [VOB folder]]
 
 #include "common/temp_folder.h"
 #include "form/main_form_design.h"
@@ -125,6 +126,10 @@ int Measure(int argc, char** argv) {
     const std::string java = standins::Install(standins::kJava, temp.Path(), "java");
     standins::Control(java, "behaviour=hang\n");
     std::filesystem::create_directory(temp.Path() / "out");
+    // Everything the demultiplexing stage needs, so that Start's check lets the run begin.
+    std::filesystem::create_directory(temp.Path() / "dvd");
+    testing::WriteBytes(temp / "dvd/VTS_01_1.VOB", "");
+    testing::WriteBytes(temp / "ProjectX.jar", "");
 
     ui::MainFormWidget window(form::MainFormServices{
         [](FormWindow&) {}, [](FormWindow&) {},
@@ -137,7 +142,11 @@ int Measure(int argc, char** argv) {
     set("txtOutputFolder", temp / "out");
     set("txtTitle", "Movie");
     set("txtJavaPath", java);
+    set("txtProjectXPath", temp / "ProjectX.jar");
+    set("txtVOBFolder", temp / "dvd");
+    window.Form().SetVobSelection("VTS_01_1.VOB");
     set("txtVirtualDubFolder", temp.Path().string());
+    set("txtARInput", "1");
     window.SetCheckState(form::MainFormPosition("cckRunDemultiplexing"), 1);
     window.show();
     QLineEdit* title = window.findChild<QLineEdit*>("txtTitle");
@@ -183,8 +192,42 @@ int Measure(int argc, char** argv) {
         const std::vector<double> running = Type(display, keys);
         KillTool(std::filesystem::canonical(java).string());
 
+        std::vector<double> detecting;
+        if (argc > 2) {
+            QMetaObject::invokeMethod(&window, [&] {
+                set("txtVOBFolder", argv[2]);
+                window.Form().Click(form::MainFormPosition("cmdPreview"));
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            // A detection begun anew every 100 ms keeps the window's idle turns busy with
+            // decoding while the keys come.
+            std::atomic<bool> typing{true};
+            std::thread detector([&] {
+                while (typing.load()) {
+                    QMetaObject::invokeMethod(&window, [&] {
+                        if (form::PreviewForm* preview = window.Form().OpenPreviewForm())
+                            preview->cmdDetect_Click();
+                    });
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+            QMetaObject::invokeMethod(&window, [&] {
+                window.activateWindow();
+                title->setFocus();
+            });
+            XSetInputFocus(display, static_cast<Window>(window.winId()), RevertToParent,
+                           CurrentTime);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            detecting = Type(display, keys);
+            typing.store(false);
+            detector.join();
+        }
+
         Print("no run", idle);
         Print("while a tool runs", running);
+        if (argc > 2)
+            Print("while the preview detects", detecting);
         const double cpu = (usedAfter - usedBefore) / seconds;
         std::printf("waiting for the tool, %.1f s: processor %.3f %% of a core, %.1f wake-ups "
                     "a second\n",

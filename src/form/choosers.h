@@ -10,11 +10,13 @@ namespace kestrova::form {
 // A window of the toolkit's, as dialogs take their owner; 0 for none.
 using WindowHandle = std::uintptr_t;
 
-// What a file dialog is asked: open or save, the filter and the proposed file name.
+// What a file dialog is asked: open or save, the filter, the proposed file name, and the
+// window it belongs to.
 struct FileRequest {
     enum Kind { Open, Save } kind = Open;
     std::string filter;
     std::string fileName;
+    WindowHandle owner = 0;
 };
 
 // Shows a file dialog; the chosen file's full path, or nothing when the user cancelled.

@@ -1,9 +1,14 @@
 #include "form/main_form.h"
 
+#include "form/job_fields.h"
 #include "form/main_form_design.h"
+#include "form/option_group.h"
+#include "pipeline/job_preparation.h"
+#include "pipeline/vob_listing.h"
 #include "services/exec_cmd.h"
 #include "support/module_names.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrova::form {
@@ -23,6 +28,7 @@ constexpr NamedHandler kClickHandlers[] = {
     {"cmdBrowseVOBFolder", &MainForm::cmdBrowseVOBFolder_Click},
     {"cmdBrowseOutputFolder", &MainForm::cmdBrowseOutputFolder_Click},
     {"cmdBrowseVirtualDubConfiguration", &MainForm::cmdBrowseVirtualDubConfiguration_Click},
+    {"cmdPreview", &MainForm::cmdPreview_Click},
 };
 
 constexpr NamedHandler kKeyHandlers[] = {
@@ -53,41 +59,68 @@ template <size_t N> void Dispatch(MainForm& form, const NamedHandler (&handlers)
 
 class MainForm::VobFolder : public VobFolderField {
 public:
-    explicit VobFolder(MainView& view) : view_(view) {}
-    std::string Folder() const override { return view_.Text(position_); }
-    void SetSelection(const std::string& selection) override {
-        view_.SetToolTip(position_, selection);
-    }
+    explicit VobFolder(MainForm& form) : form_(form) {}
+    std::string Folder() const override { return form_.BoxText("txtVOBFolder"); }
+    std::string Selection() const override { return form_.VobSelection(); }
+    void SetSelection(const std::string& selection) override { form_.SetVobSelection(selection); }
 
 private:
-    MainView& view_;
-    const int position_ = MainFormPosition("txtVOBFolder");
+    MainForm& form_;
 };
 
 MainForm::MainForm(MainView& view, MainFormServices services)
-    : view_(view), services_(std::move(services)), CommonDialog1_(services_.ChooseFile),
+    : view_(view), services_(std::move(services)),
+      CommonDialog1_(services_.ChooseFile, [this] { return view_.Handle(); }),
       caption_(view, services_.Now),
       conversion_(
-          *this, ConversionServices{
-                     // While a tool runs the window goes on handling its events: typing, the
-                     // buttons, closing; the caption tells how long the run has gone on.
-                     [this](const std::string& cmdline, int32_t timeout) {
-                         return ExecCmd(
-                             cmdline, timeout,
-                             [this] {
-                                 view_.PumpEvents();
-                                 caption_.Tick();
-                             },
-                             [this](int32_t milliseconds) { view_.HandleEventsFor(milliseconds); });
-                     },
-                     services_.EndAction, [this](Stage stage) { caption_.StageBegins(stage); },
-                     [this](const RunOutcome& outcome) { caption_.Ended(outcome); }}),
-      vobFolder_(std::make_unique<VobFolder>(view)) {
+          *this,
+          ConversionServices{
+              // While a tool runs the window goes on handling its events: typing, the
+              // buttons, closing; it wakes for the tool and for the caption's clock, and each
+              // time tells how far the run has come.
+              [this](const std::string& cmdline, int32_t timeout, const ToolChannel& channel) {
+                  ToolChannel stoppable = channel;
+                  stoppable.Stop = &toolStop_;
+                  return ExecCmd(
+                      cmdline, timeout,
+                      [this](const auto& handles, auto until) {
+                          if (const auto tick = caption_.UntilNextTick())
+                              until = std::min(until, platform::WaitClock::now() + *tick);
+                          const bool ready = view_.HandleEventsUntil(handles, until);
+                          conversion_.ToolCycle();
+                          caption_.Tick();
+                          return ready;
+                      },
+                      stoppable);
+              },
+              // Someone at the machine has a minute to call the end action off.
+              [this](kestrova::EndAction action) { CountDownTo(action); },
+              [this](Stage stage) {
+                  stage_ = stage;
+                  caption_.StageBegins(stage);
+              },
+              [this](const RunOutcome& outcome) { caption_.Ended(outcome); },
+              [this](int32_t milliseconds) {
+                  view_.HandleEventsUntil({}, platform::WaitClock::now() +
+                                                  std::chrono::milliseconds(milliseconds));
+              },
+              [this](const std::string& tool, const std::string& text) {
+                  caption_.ToolWaits(tool, text);
+              },
+              [this](const RunProgress& progress) { caption_.Progress(progress); },
+              services_.StayAwake}),
+      vobFolder_(std::make_unique<VobFolder>(*this)) {
     for (const ControlDesign& design : MainFormDesign()) {
+        const int position = static_cast<int>(attention_.size());
         attention_.push_back(design.attention);
         if (design.attention)
-            view_.SetBackground(static_cast<int>(attention_.size() - 1), Background::Attention);
+            view_.SetBackground(position, Background::Attention);
+        if (design.selected)
+            view_.SetSelected(position, true);
+        if (*design.toolTip != '\0')
+            view_.SetToolTip(position, design.toolTip);
     }
+    SetVobSelection("");
 }
 
 MainForm::~MainForm() = default;
@@ -100,17 +133,63 @@ void MainForm::CharacterInput(int control) {
     Dispatch(*this, kKeyHandlers, control);
 }
 
+void MainForm::TextEdited(int) {
+    ValuesChanged();
+}
+
 void MainForm::OptionChosen(int control) {
     Dispatch(*this, kOptionHandlers, control);
 }
 
-void MainForm::Closing() {
-    // Closed while a tool runs: the run ends with that tool, and the program with the run,
-    // rather than going on without a window to show its boxes in.
-    conversion_.Stop();
-    // The picker writes into this window, so it goes first, before the settings are stored.
+void MainForm::EnterPressed(int control) {
+    const Design kind = MainFormDesign()[static_cast<size_t>(control)].kind;
+    if (kind == Design::Button || kind == Design::PictureButton)
+        Click(control);
+}
+
+// A run goes on only with its window: without one, nothing could show how it goes or stop it,
+// and the program would run on unseen for as long as its tool does.
+bool MainForm::CloseRequested() {
+    if (Running()) {
+        if (!view_.ConfirmStop(StopQuestion()))
+            return false;
+        StopRun();
+    }
+    CloseWindow();
+    return true;
+}
+
+std::optional<std::string> MainForm::SessionEndHeldBy() const {
+    if (!Running())
+        return std::nullopt;
+    return "A conversion is running (" + std::string(StageName(stage_)) + ").";
+}
+
+void MainForm::SessionEnds() {
+    if (Running())
+        StopRun();
+    CloseWindow();
+}
+
+std::string MainForm::StopQuestion() const {
+    return "A conversion is running (" + std::string(StageName(stage_)) + "). Stop it and close?";
+}
+
+// No later step runs, and the tool the run waits for ends now, with what it started.
+void MainForm::StopRun() {
+    conversion_.StopAfterRunningTool();
+    StopRunningTool();
+}
+
+// The picker and the preview write into this window, so they go first, before the settings
+// are stored. No machine is put to sleep by a window that has gone.
+void MainForm::CloseWindow() {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
     if (VobFilesForm* picker = OpenVobFilesForm())
         picker->cmdCancel_Click();
+    if (PreviewForm* preview = OpenPreviewForm())
+        preview->Close();
     Form_Unload();
 }
 
@@ -118,19 +197,29 @@ std::string MainForm::Name() const {
     return kMainFormModule;
 }
 
+// The VOB selection comes after the controls, stored as a text box's text is: it is restored
+// after txtVOBFolder, whose folder it is checked against.
 std::vector<ControlInfo> MainForm::Controls() const {
     std::vector<ControlInfo> controls;
     for (const ControlDesign& design : MainFormDesign())
         controls.push_back({WalkKind(design.kind), design.name, std::nullopt});
+    controls.push_back({ControlKind::TextBox, kVobSelectionKey, std::nullopt});
     return controls;
 }
 
 std::string MainForm::Text(int position) const {
+    if (IsVobSelection(position))
+        return vobSelection_;
     return view_.Text(position);
 }
 
+// A selection whose files the folder no longer holds is restored as none.
 void MainForm::SetText(int position, const std::string& text) {
-    view_.SetText(position, text);
+    if (IsVobSelection(position))
+        SetVobSelection(RestoredVobSelection(BoxText("txtVOBFolder"), text));
+    else
+        view_.SetText(position, text);
+    ValuesChanged();
 }
 
 CheckValue MainForm::CheckState(int position) const {
@@ -148,60 +237,48 @@ bool MainForm::IsSelected(int position) const {
 // Selecting the option that is already selected changes nothing, so it raises no click.
 void MainForm::SetSelected(int position, bool selected) {
     const bool wasSelected = view_.IsSelected(position);
+    if (selected)
+        for (int other : OtherOptionsOfGroup(MainFormDesign(), position))
+            view_.SetSelected(other, false);
     view_.SetSelected(position, selected);
     if (selected && !wasSelected)
         OptionChosen(position);
 }
 
+void MainForm::SetVobSelection(const std::string& selection) {
+    vobSelection_ = selection;
+    view_.SetToolTip(MainFormPosition("txtVOBFolder"), selection);
+    view_.SetText(MainFormPosition("Label21"), VobFolderCaption(selection));
+    ValuesChanged();
+}
+
+void MainForm::ValuesChanged() {
+    if (PreviewForm* preview = OpenPreviewForm())
+        preview->MainValuesChanged();
+}
+
+void MainForm::TypeInto(const char* box, const std::string& text) {
+    const int position = MainFormPosition(box);
+    SetText(position, text);
+    CharacterInput(position);
+}
+
+bool MainForm::IsVobSelection(int position) {
+    return position == static_cast<int>(MainFormDesign().size());
+}
+
+std::string VobFolderCaption(const std::string& selection) {
+    const std::string caption =
+        MainFormDesign()[static_cast<size_t>(MainFormPosition("Label21"))].caption;
+    const size_t files = VOBFiles(selection).size();
+    if (files == 0)
+        return caption + " \u2013 no files chosen";
+    return caption + " \u2013 " + std::to_string(files) +
+           (files == 1 ? " file chosen" : " files chosen");
+}
+
 std::string MainForm::BoxText(const char* name) const {
     return view_.Text(MainFormPosition(name));
-}
-
-bool MainForm::OptionOn(const char* name) const {
-    return view_.IsSelected(MainFormPosition(name));
-}
-
-JobSettings MainForm::Current() const {
-    JobSettings job;
-    job.Title = BoxText("txtTitle");
-    job.VOBFolder = BoxText("txtVOBFolder");
-    job.VOBSelection = view_.ToolTip(MainFormPosition("txtVOBFolder"));
-    job.OutputFolder = BoxText("txtOutputFolder");
-    job.JavaPath = BoxText("txtJavaPath");
-    job.ProjectXPath = BoxText("txtProjectXPath");
-    job.DGIndexPath = BoxText("txtDGIndexPath");
-    job.DGDecodePath = BoxText("txtDGDecodePath");
-    job.MpaSourcePath = BoxText("txtmpasourcePath");
-    job.VirtualDubFolder = BoxText("txtVirtualDubFolder");
-    job.VirtualDubConfiguration = BoxText("txtVirtualDubConfiguration");
-    job.StartOffset = BoxText("txtStartOffset");
-    job.StopOffset = BoxText("txtStopOffset");
-    job.CropLeft = BoxText("txtLeft");
-    job.CropTop = BoxText("txtTop");
-    job.CropRight = BoxText("txtRight");
-    job.CropBottom = BoxText("txtBottom");
-    job.ARInput = BoxText("txtARInput");
-    job.AROutput = BoxText("txtAROutput");
-
-    // The last audio option that is on gives the type; a settings file may leave none on.
-    const std::pair<const char*, AudioType> audio[] = {
-        {"optMPA", AudioType::MPA},     {"optAC3", AudioType::AC3}, {"optAC3_2", AudioType::AC3_2},
-        {"optAC3_3", AudioType::AC3_3}, {"optWav", AudioType::Wav},
-    };
-    job.Audio = AudioType::NoAudio;
-    for (const auto& [name, type] : audio)
-        if (OptionOn(name))
-            job.Audio = type;
-
-    job.Simulate = view_.CheckState(MainFormPosition("cckSimulate"));
-    job.RunDemultiplexing = view_.CheckState(MainFormPosition("cckRunDemultiplexing"));
-    job.RunReindexing = view_.CheckState(MainFormPosition("cckRunReindexing"));
-    job.RunCompression = view_.CheckState(MainFormPosition("cckRunCompression"));
-
-    job.AtEnd = OptionOn("OptionSuspend")     ? EndAction::Suspend
-                : OptionOn("OptionHibernate") ? EndAction::Hibernate
-                                              : EndAction::Nothing;
-    return job;
 }
 
 bool MainForm::HasAttention(const char* name) const {
@@ -210,6 +287,25 @@ bool MainForm::HasAttention(const char* name) const {
 
 VobFilesForm* MainForm::OpenVobFilesForm() const {
     return vobFilesForm_ && vobFilesForm_->IsOpen() ? vobFilesForm_.get() : nullptr;
+}
+
+PreviewForm* MainForm::OpenPreviewForm() const {
+    return previewForm_ && previewForm_->IsOpen() ? previewForm_.get() : nullptr;
+}
+
+EndCountdown* MainForm::OpenEndCountdown() const {
+    return endCountdown_ && endCountdown_->IsOpen() ? endCountdown_.get() : nullptr;
+}
+
+void MainForm::CountDownTo(kestrova::EndAction action) {
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
+    endCountdown_.reset();
+    endCountdown_ = std::make_unique<EndCountdown>(
+        action, services_.Now, services_.EndAction,
+        [this](const std::string& what) { caption_.EndedThen(what); },
+        [this](EndCountdown& countdown) { return view_.NewEndCountdownView(countdown); });
+    endCountdown_->Show();
 }
 
 } // namespace kestrova::form

@@ -2,6 +2,7 @@
 
 #include "settings/form_window.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,6 +29,8 @@ enum class Design {
     PictureButton,
     CheckListBox, // a list with a tick box on every item
     FileDialog,   // the invisible file-dialog component
+    PictureArea,  // where a picture is drawn
+    Slider,       // a horizontal slider over a range of positions
 };
 
 // One control of a window as designed. Places are relative to the container; sizes and places
@@ -42,6 +45,9 @@ struct ControlDesign {
     const char* toolTip = "";
     bool attention = false; // starts with the attention colour
     bool selected = false;  // an option button selected at creation
+    // The window's cancel button, which Escape and the close box press too. No button is a
+    // default one: Enter presses a button only when it has the focus.
+    bool cancel = false;
 };
 
 // The kind of control the settings walk sees in a designed one.
@@ -59,6 +65,14 @@ inline constexpr const char* kMainFormCaption = "Kestrova";
 inline constexpr int kMainFormWidth = 9030;  // client area, twips
 inline constexpr int kMainFormHeight = 8595; // client area, twips
 
+// The container of control in window, nullptr for one in the window's client area; throws
+// std::invalid_argument for a container the window does not have.
+const ControlDesign* ContainerOf(std::span<const ControlDesign> window,
+                                 const ControlDesign& control);
+
+// The position of the window's cancel button, or nothing when it has none.
+[[nodiscard]] std::optional<int> CancelButton(std::span<const ControlDesign> window);
+
 // The VOB file picker's controls in its own order.
 std::span<const ControlDesign> VobFilesFormDesign();
 
@@ -70,5 +84,17 @@ inline constexpr const char* kVobFilesFormName = "VobFilesForm";
 inline constexpr const char* kVobFilesFormCaption = "Vob Files";
 inline constexpr int kVobFilesFormWidth = 4470;  // client area, twips
 inline constexpr int kVobFilesFormHeight = 5475; // client area, twips
+
+// The preview window's controls in its own order.
+std::span<const ControlDesign> PreviewFormDesign();
+
+// The position of the named control in PreviewFormDesign(); throws std::invalid_argument for
+// a name the preview does not have.
+int PreviewFormPosition(std::string_view name);
+
+inline constexpr const char* kPreviewFormName = "PreviewForm";
+inline constexpr const char* kPreviewFormCaption = "Preview";
+inline constexpr int kPreviewFormWidth = 9900;  // client area, twips
+inline constexpr int kPreviewFormHeight = 7935; // client area, twips
 
 } // namespace kestrova::form

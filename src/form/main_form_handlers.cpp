@@ -1,10 +1,14 @@
 #include "form/main_form.h"
 
+#include "form/check_report.h"
+#include "form/job_check.h"
 #include "form/main_form_design.h"
 #include "platform/file_system.h"
 #include "settings/settings_commands.h"
 #include "support/module_names.h"
 #include "support/procedure.h"
+
+#include <optional>
 
 namespace kestrova::form {
 
@@ -16,8 +20,24 @@ void MainForm::Form_Unload() {
     services_.Form_Unload(*this);
 }
 
+// The job is checked first; a run that the check stops shows its box and starts nothing. A
+// Start during a run does nothing, as the run itself would, without a box over the run.
 void MainForm::cmdStart_Click() {
-    conversion_.Run();
+    if (conversion_.Running())
+        return;
+    // Someone who starts a run is at the machine: an end action still counting down is off.
+    if (EndCountdown* countdown = OpenEndCountdown())
+        countdown->cmdCancel_Click();
+    bool starts = false;
+    Procedure proc(kMainFormModule, "cmdStart_Click");
+    proc.Run([&] {
+        proc([&] {
+            const std::optional<CheckReport> report = ReportOf(CheckJob(Current()));
+            starts = !report || StartsAfter(*report, view_.ShowCheckReport(*report));
+        });
+    });
+    if (starts)
+        conversion_.Run();
 }
 
 void MainForm::cmdLoad_Click() {
@@ -40,9 +60,11 @@ void MainForm::BrowseFolderInto(const char* procedure, const char* box, bool the
     Procedure proc(kMainFormModule, procedure);
     proc.Run([&] {
         std::string folder;
-        proc([&] { folder = services_.BrowseFolder(BoxText(box), 0, ""); });
+        // The dialog belongs to the window, which takes no input meanwhile: no run starts and
+        // the window does not close while this handler waits for the dialog.
+        proc([&] { folder = services_.BrowseFolder(BoxText(box), view_.Handle(), ""); });
         if (proc.If([&] { return !folder.empty(); })) {
-            proc([&] { view_.SetText(MainFormPosition(box), folder); });
+            proc([&] { SetText(MainFormPosition(box), folder); });
             // The picker has no protocol of its own and no protocol procedure calls it: it
             // opens once this handler has returned, so that its failures end at the event
             // boundary.
@@ -63,11 +85,27 @@ void MainForm::ShowVobFilesForm() {
     vobFilesForm_->Show();
 }
 
+// The preview has no protocol of its own: its failures end at the event boundary. Modeless:
+// the handler returns at once, the title being read while the window is idle. A preview still
+// open comes to the front as it is.
+void MainForm::cmdPreview_Click() {
+    if (!OpenPreviewForm()) {
+        previewForm_.reset();
+        previewForm_ = std::make_unique<PreviewForm>(
+            *this, [this](const char* box, const std::string& text) { TypeInto(box, text); },
+            [this](PreviewForm& preview) { return view_.NewPreviewView(preview); },
+            platform::NativePathStyle());
+    }
+    previewForm_->Show();
+}
+
 void MainForm::cmdBrowseVirtualDubConfiguration_Click() {
     Procedure proc(kMainFormModule, "cmdBrowseVirtualDubConfiguration_Click");
     proc.Run([&] {
         proc([&] { CommonDialog1_.FileName = BoxText("txtVirtualDubConfiguration"); });
-        proc([&] { CommonDialog1_.Filter = "*.vcf"; });
+        proc([&] {
+            CommonDialog1_.Filter = "VirtualDub configurations (*.vcf)|*.vcf|All files (*.*)|*.*";
+        });
         proc([&] { CommonDialog1_.ShowOpen(); });
         if (proc.If([&] { return platform::FileExists(CommonDialog1_.FileName); }))
             proc([&] {

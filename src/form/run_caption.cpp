@@ -2,6 +2,8 @@
 
 #include "form/main_form_design.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -12,6 +14,8 @@ namespace {
 std::string Captioned(const std::string& what) {
     return std::string(kMainFormCaption) + " \u2013 " + what;
 }
+
+} // namespace
 
 const char* StageName(Stage stage) {
     switch (stage) {
@@ -27,8 +31,6 @@ const char* StageName(Stage stage) {
     return "";
 }
 
-} // namespace
-
 std::string ElapsedText(std::chrono::seconds elapsed) {
     const long long total = elapsed.count() < 0 ? 0 : elapsed.count();
     char text[32];
@@ -41,6 +43,20 @@ std::string RunningCaption(Stage stage, std::chrono::seconds elapsed) {
     return Captioned(std::string(StageName(stage)) + " " + ElapsedText(elapsed));
 }
 
+std::string ProgressCaption(Stage stage, double stageDone,
+                            std::optional<std::chrono::seconds> left) {
+    // Rounded down, but not below what the share means: 0.29 is 29 %, whatever its binary form.
+    const int percent = static_cast<int>(std::floor(std::clamp(stageDone, 0.0, 1.0) * 100 + 1e-9));
+    std::string text = std::string(StageName(stage)) + " " + std::to_string(percent) + " %";
+    if (left)
+        text += " \u2013 " + ElapsedText(*left) + " left";
+    return Captioned(text);
+}
+
+std::string WaitingCaption(const std::string& tool, const std::string& text) {
+    return Captioned(tool + " is waiting: " + text);
+}
+
 std::string EndedCaption(const RunOutcome& outcome, std::chrono::seconds elapsed) {
     switch (outcome.ending) {
     case RunOutcome::Ending::Finished:
@@ -49,7 +65,8 @@ std::string EndedCaption(const RunOutcome& outcome, std::chrono::seconds elapsed
         return Captioned("simulated");
     case RunOutcome::Ending::WentWrong:
         return Captioned(outcome.whatWentWrong);
-    case RunOutcome::Ending::Stopped:
+    case RunOutcome::Ending::Aborted:
+    case RunOutcome::Ending::FailedInErrorBox:
         return Captioned("stopped");
     }
     return kMainFormCaption;
@@ -61,20 +78,58 @@ void RunCaption::StageBegins(Stage stage) {
     if (!running_) {
         running_ = true;
         started_ = now_();
-        view_.SetCaption(kMainFormCaption);
+        Taskbar({TaskbarProgress::State::Normal, 0});
     }
     stage_ = stage;
+    progress_.reset();
+    timeLeft_.StageBegins(now_());
+    waiting_ = false;
     Show();
 }
 
-void RunCaption::Tick() {
-    if (running_ && Elapsed() != shown_)
+void RunCaption::Progress(const RunProgress& progress) {
+    if (!running_)
+        return;
+    stage_ = progress.stage;
+    progress_ = progress;
+    if (progress.stageDone)
+        timeLeft_.Measured(now_(), progress.runDone);
+    // A tool waiting on its message box keeps the caption that says so.
+    if (!waiting_)
         Show();
+    Taskbar({progress.wentWrong ? TaskbarProgress::State::Failed : TaskbarProgress::State::Normal,
+             progress.runDone});
+}
+
+void RunCaption::Tick() {
+    if (running_ && !waiting_ && Elapsed() != shown_)
+        Show();
+}
+
+std::optional<std::chrono::steady_clock::duration> RunCaption::UntilNextTick() const {
+    if (!running_ || waiting_)
+        return std::nullopt;
+    return started_ + shown_ + std::chrono::seconds(1) - now_();
+}
+
+void RunCaption::ToolWaits(const std::string& tool, const std::string& text) {
+    waiting_ = running_;
+    Caption(WaitingCaption(tool, text));
 }
 
 void RunCaption::Ended(const RunOutcome& outcome) {
     running_ = false;
-    view_.SetCaption(EndedCaption(outcome, Elapsed()));
+    waiting_ = false;
+    Caption(EndedCaption(outcome, Elapsed()));
+    if (outcome.ending == RunOutcome::Ending::WentWrong)
+        Taskbar({TaskbarProgress::State::Failed, taskbar_.done});
+    else
+        Taskbar({});
+}
+
+void RunCaption::EndedThen(const std::string& what) {
+    if (!running_)
+        Caption(caption_ + " \u2013 " + what);
 }
 
 std::chrono::seconds RunCaption::Elapsed() const {
@@ -83,7 +138,24 @@ std::chrono::seconds RunCaption::Elapsed() const {
 
 void RunCaption::Show() {
     shown_ = Elapsed();
-    view_.SetCaption(RunningCaption(stage_, shown_));
+    if (progress_ && progress_->stageDone)
+        Caption(ProgressCaption(stage_, *progress_->stageDone, timeLeft_.Left()));
+    else
+        Caption(RunningCaption(stage_, shown_));
+}
+
+void RunCaption::Caption(const std::string& text) {
+    if (text == caption_)
+        return;
+    caption_ = text;
+    view_.SetCaption(text);
+}
+
+void RunCaption::Taskbar(const TaskbarProgress& progress) {
+    if (progress == taskbar_)
+        return;
+    taskbar_ = progress;
+    view_.SetTaskbarProgress(progress);
 }
 
 } // namespace kestrova::form

@@ -1,10 +1,25 @@
 #include "form/vob_files_form.h"
 
+#include "form/main_form_design.h"
 #include "pipeline/vob_listing.h"
 
+#include <string_view>
 #include <vector>
 
 namespace kestrova::form {
+namespace {
+
+struct NamedHandler {
+    const char* control;
+    void (VobFilesForm::*handler)();
+};
+
+constexpr NamedHandler kClickHandlers[] = {
+    {"cmdOK", &VobFilesForm::cmdOK_Click},
+    {"cmdCancel", &VobFilesForm::cmdCancel_Click},
+};
+
+} // namespace
 
 VobFilesForm::VobFilesForm(VobFolderField& txtVOBFolder, const ViewMaker& makeView)
     : txtVOBFolder_(txtVOBFolder), view_(makeView(*this)) {
@@ -14,12 +29,25 @@ VobFilesForm::VobFilesForm(VobFolderField& txtVOBFolder, const ViewMaker& makeVi
 void VobFilesForm::Form_Load() {
     for (const std::string& name : VobFileNames(txtVOBFolder_.Folder()))
         view_->AddItem(name);
+    selectionBefore_ = txtVOBFolder_.Selection();
     txtVOBFolder_.SetSelection("");
 }
 
 void VobFilesForm::Show() {
     open_ = true;
     view_->Show();
+}
+
+void VobFilesForm::Click(int control) {
+    const std::string_view name = VobFilesFormDesign()[static_cast<size_t>(control)].name;
+    for (const NamedHandler& entry : kClickHandlers)
+        if (name == entry.control)
+            (this->*entry.handler)();
+}
+
+void VobFilesForm::Dismiss() {
+    if (const std::optional<int> cancel = CancelButton(VobFilesFormDesign()))
+        Click(*cancel);
 }
 
 void VobFilesForm::cmdOK_Click() {
@@ -32,12 +60,13 @@ void VobFilesForm::cmdOK_Click() {
 }
 
 void VobFilesForm::cmdCancel_Click() {
+    txtVOBFolder_.SetSelection(selectionBefore_);
     Close();
 }
 
 void VobFilesForm::Close() {
     open_ = false;
-    view_->Close();
+    view_->Hide();
 }
 
 } // namespace kestrova::form

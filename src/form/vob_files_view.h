@@ -6,8 +6,8 @@ namespace kestrova::form {
 
 // What the VOB file picker asks of a toolkit's window: a list with a tick box on every item
 // and the window itself. None of these calls raises an event of the picker; the view tells
-// the picker of a click on "OK" (cmdOK_Click) and of "Annulla", Escape or the close box
-// (cmdCancel_Click).
+// the picker of a click on a button (VobFilesForm::Click) and of Escape or the close box
+// (VobFilesForm::Dismiss), and leaves what each means to the picker.
 class VobFilesView {
 public:
     virtual ~VobFilesView() = default;
@@ -21,7 +21,7 @@ public:
     // Shows the window modeless and without an owner, in front, with the list focused.
     virtual void Show() = 0;
     // Hides the window.
-    virtual void Close() = 0;
+    virtual void Hide() = 0;
 };
 
 } // namespace kestrova::form

@@ -9,24 +9,33 @@ std::string Quoted(const std::string& text) {
 }
 } // namespace
 
+std::string ProjectXSettingsFile(const std::string& projectXPath, PathStyle style) {
+    return Utilities::GetFileName(projectXPath, true, true, false, false, style) + "X.ini";
+}
+
 std::string ProjectXCommand(const std::string& javaPath, const std::string& projectXPath,
                             const std::string& workFolder, const std::string& vobFolder,
                             const std::vector<std::string>& vobFiles, PathStyle style) {
-    const std::string projectXFolder =
-        Utilities::GetFileName(projectXPath, true, true, false, false, style);
     std::string line = Quoted(javaPath) + " -jar " + Quoted(projectXPath) + " -out " +
                        Quoted(workFolder) + " -name ProjectXOut -log -ini " +
-                       Quoted(projectXFolder + "X.ini") + " -demux ";
+                       Quoted(ProjectXSettingsFile(projectXPath, style)) + " -demux ";
     for (const std::string& name : vobFiles)
         line += ' ' + Quoted(vobFolder + name);
     return line;
 }
 
-std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder, bool mpv,
-                           PathStyle style) {
+std::string IndexerInput(const std::function<bool(const std::string&)>& exists) {
+    for (const char* name : {"ProjectXOut.mpv", "ProjectXOut.m2v", "ProjectXOut.m1v"})
+        if (exists(name))
+            return name;
+    return "ProjectXOut.m2v";
+}
+
+std::string DGIndexCommand(const std::string& dgIndexPath, const std::string& workFolder,
+                           const std::string& videoStream, PathStyle style) {
     const std::string folder = workFolder + Separator(style);
-    return Quoted(dgIndexPath) + " -IF=[" + folder + (mpv ? "ProjectXOut.mpv" : "ProjectXOut.m2v") +
-           "] -OM=0 -OF=[" + folder + "DGIndexOut] -EXIT -HIDE";
+    return Quoted(dgIndexPath) + " -IF=[" + folder + videoStream + "] -OM=0 -OF=[" + folder +
+           "DGIndexOut] -EXIT -HIDE";
 }
 
 std::string VirtualDubCommand(const std::string& virtualDubFolder) {

@@ -1,6 +1,7 @@
 #include "pipeline/job_preparation.h"
 
 #include "platform/file_system.h"
+#include "services/text_file.h"
 
 namespace kestrova {
 
@@ -17,6 +18,11 @@ std::string LongWorkFolder(const std::string& normalisedOutputFolder, const std:
 void CreateWorkFolderWhenMissing(const std::string& workFolder) {
     if (!platform::FolderOrFileExists(workFolder))
         platform::CreateFolder(workFolder);
+}
+
+void CreateProjectXSettingsWhenMissing(const std::string& settingsFile) {
+    if (!platform::FileExists(settingsFile))
+        WriteFile(settingsFile);
 }
 
 std::vector<std::string> VOBFiles(std::string_view selection) {

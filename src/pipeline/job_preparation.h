@@ -20,6 +20,12 @@ namespace kestrova {
 // Raises a Failure when the folder cannot be created.
 void CreateWorkFolderWhenMissing(const std::string& workFolder);
 
+// Creates ProjectX's settings file empty when there is no file at its path: ProjectX stops
+// without a word when its settings file is missing, takes an empty one as its defaults and
+// keeps the user's own settings there once they are changed in its window. Failures go
+// through the writer's error protocol.
+void CreateProjectXSettingsWhenMissing(const std::string& settingsFile);
+
 // The names of the chosen VOB files, split at every ";" (empty pieces included); an empty
 // selection gives none.
 [[nodiscard]] std::vector<std::string> VOBFiles(std::string_view selection);

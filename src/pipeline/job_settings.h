@@ -47,19 +47,26 @@ constexpr bool StageRuns(CheckValue simulate, CheckValue stageSwitch) {
     return simulate == 0 && stageSwitch != 0;
 }
 
-// Where a run reads the job's values. The window reads its controls afresh at every call, so
-// a value changed while a tool runs is taken by the steps after it.
+// Where a run reads the job's values, one at a time and afresh at every read: the window
+// reads the value's control when asked, so a value changed while a tool runs is taken by the
+// steps after it.
 class JobSource {
 public:
     virtual ~JobSource() = default;
-    virtual JobSettings Current() const = 0;
+    virtual std::string Read(std::string JobSettings::*field) const = 0;
+    virtual CheckValue Read(CheckValue JobSettings::*field) const = 0;
+    virtual AudioType Read(AudioType JobSettings::*field) const = 0;
+    virtual EndAction Read(EndAction JobSettings::*field) const = 0;
 };
 
 // A job source that always gives the same values.
 class FixedJobSource : public JobSource {
 public:
     explicit FixedJobSource(JobSettings settings) : settings_(std::move(settings)) {}
-    JobSettings Current() const override { return settings_; }
+    std::string Read(std::string JobSettings::*field) const override { return settings_.*field; }
+    CheckValue Read(CheckValue JobSettings::*field) const override { return settings_.*field; }
+    AudioType Read(AudioType JobSettings::*field) const override { return settings_.*field; }
+    EndAction Read(EndAction JobSettings::*field) const override { return settings_.*field; }
     JobSettings& Settings() { return settings_; }
 
 private:

@@ -13,7 +13,10 @@ struct RunOutcome {
         Finished,  // every stage that ran started its tool and left its output
         Simulated, // simulation was on at each stage, so no tool ran
         WentWrong, // see whatWentWrong
-        Stopped,   // the user answered Abort
+        Aborted,   // the user answered Abort in the error box, which left the run
+        // A failure that the error protocol passed on (one raised while its box was shown)
+        // left the run.
+        FailedInErrorBox,
     };
     Ending ending = Ending::Finished;
     // The first thing that went wrong, in plain words: a tool that could not be started, or

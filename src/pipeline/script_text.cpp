@@ -3,33 +3,55 @@
 namespace kestrova {
 namespace {
 
-std::string AudioLine(const std::string& folder, AudioType audio) {
+// The source function that opens the audio choice's file.
+const char* AudioSource(AudioType audio) {
     switch (audio) {
     case AudioType::MPA:
-        return "Audio=MPASource(\"" + folder + "ProjectXOut.mp2\")";
-    case AudioType::AC3:
-        return "Audio=DirectShowSource(\"" + folder + "ProjectXOut.ac3\")";
-    case AudioType::AC3_2:
-        return "Audio=DirectShowSource(\"" + folder + "ProjectXOut[1].ac3\")";
-    case AudioType::AC3_3:
-        return "Audio=DirectShowSource(\"" + folder + "ProjectXOut[2].ac3\")";
+        return "MPASource";
     case AudioType::Wav:
-        return "Audio=WAVSource(\"" + folder + "ProjectXOut.mp2.wav\")";
+        return "WAVSource";
+    case AudioType::AC3:
+    case AudioType::AC3_2:
+    case AudioType::AC3_3:
+    case AudioType::NoAudio:
+        break;
+    }
+    return "DirectShowSource";
+}
+
+} // namespace
+
+std::string AudioFileName(AudioType Audio, TrackNaming naming) {
+    const bool numbered = naming == TrackNaming::Numbered;
+    switch (Audio) {
+    case AudioType::MPA:
+        return "ProjectXOut.mp2";
+    case AudioType::AC3:
+        return "ProjectXOut.ac3";
+    case AudioType::AC3_2:
+        return numbered ? "ProjectXOut-02.ac3" : "ProjectXOut[1].ac3";
+    case AudioType::AC3_3:
+        return numbered ? "ProjectXOut-03.ac3" : "ProjectXOut[2].ac3";
+    case AudioType::Wav:
+        return "ProjectXOut.mp2.wav";
     case AudioType::NoAudio:
         break;
     }
     return {};
 }
 
-} // namespace
-
 std::string ScriptText(const std::string& DGDecodePath, const std::string& MpaSourcePath,
-                       const std::string& WorkFolder, AudioType Audio, PathStyle style) {
+                       const std::string& WorkFolder, AudioType Audio, PathStyle style,
+                       TrackNaming naming) {
     const std::string folder = WorkFolder + Separator(style);
-    return "LoadPlugin(\"" + DGDecodePath + "\")\r\n" +  //
-           "LoadPlugin(\"" + MpaSourcePath + "\")\r\n" + //
-           "Video=MPEG2Source(\"" + folder + "DGIndexOut.d2v\")\r\n" + AudioLine(folder, Audio) +
-           "\r\nAudioDub(Video,Audio)";
+    std::string text = "LoadPlugin(\"" + DGDecodePath + "\")\r\n";
+    if (Audio == AudioType::MPA)
+        text += "LoadPlugin(\"" + MpaSourcePath + "\")\r\n";
+    text += "Video=MPEG2Source(\"" + folder + "DGIndexOut.d2v\")\r\n";
+    if (Audio != AudioType::NoAudio)
+        text += "Audio=" + std::string(AudioSource(Audio)) + "(\"" + folder +
+                AudioFileName(Audio, naming) + "\")";
+    return text + "\r\nAudioDub(Video,Audio)";
 }
 
 } // namespace kestrova

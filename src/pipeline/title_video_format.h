@@ -8,6 +8,12 @@
 
 namespace kestrova {
 
+// The VOB files that make the title a run converts, as paths: vobFiles in vobFolder
+// (normalised, ending in the separator), or, when none was chosen, every VTS_*.VOB file that
+// the VOB file picker would offer for the folder but the title sets' menus (VTS_nn_0.VOB).
+[[nodiscard]] std::vector<std::string> TitleVobPaths(const std::string& vobFolder,
+                                                     const std::vector<std::string>& vobFiles);
+
 // The video format of the title a run converts, read from its first VOB file in vobFolder
 // (normalised, ending in the separator): the first of vobFiles, or, when none was chosen, the
 // first VTS_*.VOB file that the VOB file picker would offer for the folder, leaving out the

@@ -48,7 +48,7 @@ struct FileCloser {
 std::optional<VideoFormat> ReadVideoFormat(const std::string& path) {
     if (!platform::IsNormalFile(path))
         return std::nullopt;
-    const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb").file);
     if (!file)
         return std::nullopt;
 
@@ -72,8 +72,11 @@ std::optional<VideoFormat> ReadVideoFormat(const std::string& path) {
             if (const auto format = HeaderFormat(&*at))
                 return format;
         }
+        // The bytes kept move to the front; when no more are held than are kept they are
+        // there already, and a copy onto itself is no copy std::copy allows.
         held = static_cast<size_t>(end - last);
-        std::copy(last, end, window.begin());
+        if (last != window.begin())
+            std::copy(last, end, window.begin());
     }
     return std::nullopt;
 }

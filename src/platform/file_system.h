@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ bool IsNormalFile(const std::string& path);
 // files count: a folder, a pipe, a device or a socket is no file.
 bool FileExists(const std::string& path);
 
+// True when a folder exists at path, hidden or not; false for the empty name.
+[[nodiscard]] bool FolderExists(const std::string& path);
+
 // When the normal file (see IsNormalFile) at path was last written, as its file system keeps
 // it; nothing when there is no such file.
 [[nodiscard]] std::optional<std::chrono::system_clock::time_point>
@@ -40,23 +44,42 @@ uint64_t FileLength(const std::string& path);
 // whole file read into memory, which a file larger than that would only end in a crash.
 [[nodiscard]] bool MemoryHolds(uint64_t bytes);
 
-// Opens the file at path with a C stdio mode ("rb", "wb", "ab"); null when it cannot be
-// opened, with errno telling why.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// What OpenFile opened: a regular file, or null when there was none to open. Then either the
+// name stands for something that is no regular file (a folder, a pipe, a device, a socket),
+// or error holds the errno of the open that failed.
+struct OpenedFile {
+    std::FILE* file = nullptr; // the caller's, to close with fclose
+    bool noRegularFile = false;
+    int error = 0;
+};
+
+// Opens the regular file at path with a C stdio mode ("rb", "wb", "ab"). The open never waits
+// (for a pipe's other end, a device) and takes the type from the open file itself, so that a
+// check made earlier on the name cannot be outrun by a swap; "wb" empties nothing but a
+// regular file. No program that Kestrova starts inherits it.
+[[nodiscard]] OpenedFile OpenFile(const std::string& path, const char* mode);
+
+// Reads bytes of the file at path from offset on into the whole of into, or as many as the
+// file holds from there; 0 when it has none there or cannot be read. The file is open only
+// for the call and shared with every other reader and writer. Never raises a Failure.
+[[nodiscard]] size_t ReadFileAt(const std::string& path, uint64_t offset,
+                                std::span<unsigned char> into);
 
 // Files and command lines hold 8-bit text in the system's code page; inside Kestrova texts
 // are UTF-8. These convert at that boundary (on POSIX, where the system's text is UTF-8,
-// bytes pass unchanged).
+// bytes pass unchanged). A text with a character that the code page cannot carry exactly
+// has no system text: nothing, never a look-alike in its place.
 std::string FromSystemText(std::string_view bytes);
-std::string ToSystemText(std::string_view text);
+[[nodiscard]] std::optional<std::string> ToSystemText(std::string_view text);
 
 // Creates the folder at path (its last level only). Raises a Failure when that cannot be done.
 void CreateFolder(const std::string& path);
 
-// The short form of an existing folder's path, which the outside tools accept wherever they
-// accept the long one. On POSIX: the absolute canonical path. Raises a Failure when there is
-// no folder at path.
-std::string ShortPath(const std::string& folder);
+// The path by which the outside tools are given an existing folder. On Windows its short
+// form, which holds no blank and which the tools accept wherever they accept the long one; on
+// POSIX, where a path is passed as it stands, its absolute path with every link resolved
+// (realpath). Raises a Failure when there is no folder at path.
+std::string PathForTools(const std::string& folder);
 
 // The folder that holds the running program, without a trailing separator.
 std::string ProgramFolder();
@@ -66,8 +89,9 @@ std::string ProgramFolder();
 
 // The folder for Kestrova's settings of the user who runs it, which may not exist yet: on
 // POSIX $XDG_CONFIG_HOME/kestrova, or ~/.config/kestrova when that variable is unset, empty
-// or not an absolute path; on Windows Kestrova in the user's roaming application-data
-// folder. Empty when the system tells no such folder.
+// or not an absolute path, the home folder being HOME when that is an absolute path, else the
+// one the system keeps for the user; on Windows Kestrova in the user's roaming
+// application-data folder. Empty when the system tells no such folder.
 [[nodiscard]] std::string UserSettingsFolder();
 
 // Creates the folder at path and every missing folder above it, on POSIX for the user alone;

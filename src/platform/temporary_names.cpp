@@ -25,19 +25,23 @@ std::string TemporaryName(const std::string& target, uint64_t process, int attem
            std::string(kEnd);
 }
 
-std::optional<uint64_t> TemporaryMaker(std::string_view name, std::string_view base) {
-    if (name.size() < base.size() + kEnd.size() || !name.starts_with(base) || !name.ends_with(kEnd))
+std::optional<uint64_t> TemporaryMaker(std::string_view name, std::string_view base,
+                                       uint64_t lastProcess) {
+    if (!name.starts_with(base))
         return std::nullopt;
-    name.remove_prefix(base.size());
-    name.remove_suffix(kEnd.size());
-    if (!name.starts_with('.'))
+    std::string_view rest = name.substr(base.size());
+    if (!rest.starts_with('.'))
         return std::nullopt;
-    name.remove_prefix(1);
-    const std::optional<uint64_t> process = TakeNumber(name);
-    if (!process || !name.starts_with('.'))
+    rest.remove_prefix(1);
+    const std::optional<uint64_t> process = TakeNumber(rest);
+    if (!process || !rest.starts_with('.'))
         return std::nullopt;
-    name.remove_prefix(1);
-    if (!TakeNumber(name) || !name.empty())
+    rest.remove_prefix(1);
+    const std::optional<uint64_t> attempt = TakeNumber(rest);
+    if (!attempt || *process == 0 || *process > lastProcess || *attempt >= kTemporaryAttempts)
+        return std::nullopt;
+    // Written again, the numbers must give the very name: no leading zeros, nothing after.
+    if (TemporaryName(std::string(base), *process, static_cast<int>(*attempt)) != name)
         return std::nullopt;
     return process;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 namespace {
@@ -17,13 +18,18 @@ namespace {
 // One open file; closed when it goes out of scope, also after an Abort.
 class OpenFile {
 public:
-    void Open(const std::string& name, const char* mode) {
+    // False, with nothing open, when the name stands for something that is no regular file.
+    [[nodiscard]] bool Open(const std::string& name, const char* mode) {
         name_ = name;
         if (name.empty())
             throw failures::BadFileName(name);
-        file_.reset(platform::OpenFile(name, mode));
-        if (!file_)
-            throw failures::FromErrno(errno, name);
+        const platform::OpenedFile opened = platform::OpenFile(name, mode);
+        if (opened.noRegularFile)
+            return false;
+        if (opened.file == nullptr)
+            throw failures::FromErrno(opened.error, name);
+        file_.reset(opened.file);
+        return true;
     }
 
     std::string Read(uint64_t length) {
@@ -39,7 +45,10 @@ public:
 
     void PrintLine(const std::string& value) {
         std::FILE* file = Checked();
-        const std::string text = platform::ToSystemText(value);
+        const std::optional<std::string> converted = platform::ToSystemText(value);
+        if (!converted)
+            throw failures::NotInCodePage(name_);
+        const std::string& text = *converted;
         if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
             std::fwrite("\r\n", 1, 2, file) != 2)
             throw failures::FromErrno(errno, name_);
@@ -97,8 +106,12 @@ std::string ReadFile(const std::string& FileName) {
             return;
         uint64_t length = 0;
         OpenFile file;
+        bool noFile = false;
         proc([&] { length = platform::FileLength(FileName); });
-        proc([&] { file.Open(FileName, "rb"); });
+        // What was swapped in for the file since the lookup reads as no file, as at the lookup.
+        proc([&] { noFile = !file.Open(FileName, "rb"); });
+        if (noFile)
+            return;
         proc([&] { result = file.Read(length); });
         proc([&] { file.Close(); });
     });
@@ -108,7 +121,10 @@ void WriteFile(const std::string& FileName, const WriteBody& Body, bool Append) 
     Procedure proc(kMainFormModule, "WriteFile");
     proc.Run([&] {
         OpenFile file;
-        proc([&] { file.Open(FileName, Append ? "ab" : "wb"); });
+        proc([&] {
+            if (!file.Open(FileName, Append ? "ab" : "wb"))
+                throw failures::PathFileAccess(FileName);
+        });
         if (const auto* list = std::get_if<std::vector<std::string>>(&Body))
             PrintList(proc, file, *list);
         else if (const auto* text = std::get_if<std::string>(&Body))

@@ -16,8 +16,9 @@ using WriteBody = std::variant<std::monostate, std::string, std::vector<std::str
 [[nodiscard]] std::string ReadFile(const std::string& FileName);
 
 // Writes Body to the file, each value followed by CR LF, replacing the file or, with Append,
-// adding to its end. The file exists afterwards even when Body holds nothing. Failures go
-// through the error protocol ("MainForm", "WriteFile").
+// adding to its end. The file exists afterwards even when Body holds nothing. A name that
+// stands for no regular file (a folder, a pipe, a device) fails at once, written to nothing.
+// Failures go through the error protocol ("MainForm", "WriteFile").
 void WriteFile(const std::string& FileName, const WriteBody& Body = std::monostate{},
                bool Append = false);
 

@@ -58,6 +58,7 @@ std::string TextToStore(const FormWindow& window, int position, ControlKind kind
 } // namespace
 
 void LoadFormSettings(FormWindow& window, const std::string& fileName) {
+    const std::optional<std::string> text = ReadText(FileToRead(fileName));
     const std::string section = window.Name();
     const std::vector<ControlInfo> controls = window.Controls();
     std::optional<Failure> refused;
@@ -68,7 +69,7 @@ void LoadFormSettings(FormWindow& window, const std::string& fileName) {
         const std::string key = KeyOf(control);
         std::string value;
         bool notFound = true;
-        if (!GetIniValue(section, key, value, notFound, fileName))
+        if (!FindValue(text, section, key, value, notFound))
             continue;
         try {
             switch (control.kind) {
@@ -96,13 +97,14 @@ void LoadFormSettings(FormWindow& window, const std::string& fileName) {
 }
 
 void SaveFormSettings(FormWindow& window, const std::string& fileName) {
+    const SettingsFile file = FileToWrite(fileName);
     const std::string section = window.Name();
     const std::vector<ControlInfo> controls = window.Controls();
     for (int position = 0; position < static_cast<int>(controls.size()); ++position) {
         const ControlInfo& control = controls[static_cast<size_t>(position)];
         if (control.kind == ControlKind::Other)
             continue;
-        SetIniValue(section, KeyOf(control), TextToStore(window, position, control.kind), fileName);
+        WriteValue(section, KeyOf(control), TextToStore(window, position, control.kind), file);
     }
 }
 

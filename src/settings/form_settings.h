@@ -5,9 +5,10 @@
 #include <string>
 
 // Stores and restores a window's text boxes, check boxes and option buttons, one key per
-// control in a section named after the window. The file name goes unchanged to the key
-// store, so the empty name means the default settings file. Failures are not handled here:
-// they go to the caller.
+// control in a section named after the window. The file name means what it means to the key
+// store (the empty name is the default settings file), and the file it stands for is found
+// once for the whole walk; a restore reads it once too. Failures are not handled here: they
+// go to the caller.
 namespace kestrova::IniFile {
 
 // Sets every control whose key the file holds, in the window's order of controls; a control

@@ -19,7 +19,8 @@ struct ControlInfo {
 
 // A window whose text boxes, check boxes and option buttons can be stored and restored by
 // name, without knowing the toolkit behind it. Positions count the window's controls in the
-// window's own order, frames and labels included.
+// window's own order, frames and labels included, and after them any value the window keeps
+// beside its controls, stored as a text box's text is.
 class FormWindow {
 public:
     virtual ~FormWindow() = default;

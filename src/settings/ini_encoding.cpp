@@ -151,6 +151,14 @@ std::string Utf8(std::u16string_view units) {
     return text;
 }
 
+// A file of the system's 8-bit text in UTF-16, little-endian after its mark: the form that
+// Windows' profile functions read and write in Unicode, and that holds every character. Each
+// value reads as it read before, so the file can take a value its 8-bit text could not hold.
+std::string AsUtf16LittleEndian(std::string_view systemText) {
+    return std::string(kUtf16LittleEndianMark) +
+           Bytes(Utf16(platform::FromSystemText(systemText)), true);
+}
+
 } // namespace
 
 std::optional<std::string> FindValue(std::string_view bytes, std::string_view section,
@@ -158,8 +166,12 @@ std::optional<std::string> FindValue(std::string_view bytes, std::string_view se
     const Parts parts = PartsOf(bytes);
     switch (parts.encoding) {
     case Encoding::SystemText: {
-        const auto value = IniText::FindValue(parts.body, platform::ToSystemText(section),
-                                              platform::ToSystemText(key));
+        // A name that the 8-bit text cannot hold is in no such file.
+        const std::optional<std::string> systemSection = platform::ToSystemText(section);
+        const std::optional<std::string> systemKey = platform::ToSystemText(key);
+        if (!systemSection || !systemKey)
+            return std::nullopt;
+        const auto value = IniText::FindValue(parts.body, *systemSection, *systemKey);
         return value ? std::optional(platform::FromSystemText(*value)) : std::nullopt;
     }
     case Encoding::Utf8: {
@@ -183,10 +195,15 @@ std::string WithValue(std::string_view bytes, std::string_view section, std::str
     const Parts parts = PartsOf(bytes);
     std::string written(parts.mark);
     switch (parts.encoding) {
-    case Encoding::SystemText:
-        written += IniText::WithValue(parts.body, platform::ToSystemText(section),
-                                      platform::ToSystemText(key), platform::ToSystemText(value));
+    case Encoding::SystemText: {
+        const std::optional<std::string> systemSection = platform::ToSystemText(section);
+        const std::optional<std::string> systemKey = platform::ToSystemText(key);
+        const std::optional<std::string> systemValue = platform::ToSystemText(value);
+        if (!systemSection || !systemKey || !systemValue)
+            return WithValue(AsUtf16LittleEndian(parts.body), section, key, value);
+        written += IniText::WithValue(parts.body, *systemSection, *systemKey, *systemValue);
         break;
+    }
     case Encoding::Utf8:
         written += IniText::WithValue(parts.body, section, key, value);
         break;

@@ -26,26 +26,70 @@ std::string Joined(const std::string& folder, std::string_view name) {
 // Beside the program, where a portable copy keeps it, when it is there or can be made there;
 // else the user's own, as for a program installed where its users may not write. The
 // installed program is shared by every user, so its folder is never a copy's, also for an
-// administrator, who may write there.
-std::string DefaultSettingsFile() {
+// administrator, who may write there. The user's settings folder is asked only when it is
+// needed: on Windows the asking loads the shell's libraries.
+SettingsFile DefaultSettingsFile() {
     const std::string programFolder = platform::ProgramFolder();
     std::string besideProgram = Joined(programFolder, kFileName);
     if (programFolder != platform::InstalledProgramFolder() &&
         (platform::FileExists(besideProgram) || platform::FolderTakesNewFiles(programFolder)))
-        return besideProgram;
+        return {std::move(besideProgram), true};
     const std::string userFolder = platform::UserSettingsFolder();
-    return userFolder.empty() ? besideProgram : Joined(userFolder, kFileName);
+    return {userFolder.empty() ? std::move(besideProgram) : Joined(userFolder, kFileName), false};
+}
+
+// The user's own existing settings file, when the default one beside the program passes it over.
+std::string PassedOver(const SettingsFile& file) {
+    if (!file.defaultBesideProgram)
+        return {};
+    const std::string userFolder = platform::UserSettingsFolder();
+    if (userFolder.empty())
+        return {};
+    std::string userFile = Joined(userFolder, kFileName);
+    return platform::FileExists(userFile) ? userFile : std::string();
+}
+
+// A store that fails in the file beside the program while the user has a file of their own
+// says why that one is not used: a copy of the program that brings its own settings file
+// (on a read-only medium, say) keeps to it.
+Failure Explained(const Failure& failure, const SettingsFile& file) {
+    const std::string passedOver = PassedOver(file);
+    if (passedOver.empty())
+        return failure;
+    ErrorInfo info = failure.Info();
+    info.description += "; the settings file beside the program is used while it is there, in "
+                        "place of the user's own " +
+                        passedOver;
+    return Failure(std::move(info));
 }
 
 } // namespace
 
-bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
-                 bool& notFound, std::string fileName) {
+std::string FileToRead(const std::string& fileName) {
+    return platform::FileExists(fileName) ? fileName : DefaultSettingsFile().path;
+}
+
+SettingsFile FileToWrite(const std::string& fileName) {
+    const char separator = Separator(platform::NativePathStyle());
+    if (!fileName.empty() && fileName.find(separator) != std::string::npos)
+        return {fileName, false};
+    SettingsFile file = DefaultSettingsFile();
+    // The user's settings folder is made at the first store into it. When that cannot be done,
+    // the write fails and names the file.
+    const std::string folder = file.path.substr(0, file.path.rfind(separator));
+    if (!platform::FolderOrFileExists(folder))
+        (void)platform::MakeFolders(folder);
+    return file;
+}
+
+std::optional<std::string> ReadText(const std::string& file) {
+    return WholeFile::Read(file);
+}
+
+bool FindValue(const std::optional<std::string>& text, const std::string& section,
+               const std::string& key, std::string& value, bool& notFound) {
     notFound = true;
     value.clear();
-    if (!platform::FileExists(fileName))
-        fileName = DefaultSettingsFile();
-    const std::optional<std::string> text = WholeFile::Read(fileName);
     if (!text)
         return false;
     std::optional<std::string> stored = IniEncoding::FindValue(*text, section, key);
@@ -57,35 +101,36 @@ bool GetIniValue(const std::string& section, const std::string& key, std::string
     return true;
 }
 
-void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
-                 std::string fileName) {
-    if (fileName.empty() ||
-        fileName.find(Separator(platform::NativePathStyle())) == std::string::npos) {
-        fileName = DefaultSettingsFile();
-        // The user's settings folder is made at the first store into it. When that cannot be
-        // done, the write below fails and names the file.
-        const size_t separator = fileName.rfind(Separator(platform::NativePathStyle()));
-        const std::string folder = fileName.substr(0, separator);
-        if (!platform::FolderOrFileExists(folder))
-            (void)platform::MakeFolders(folder);
-    }
+void WriteValue(const std::string& section, const std::string& key, const std::string& value,
+                const SettingsFile& file) {
     std::string old;
-    const bool exists = platform::FileExists(fileName);
+    const bool exists = platform::FileExists(file.path);
     if (exists) {
-        std::optional<std::string> text = WholeFile::Read(fileName);
+        std::optional<std::string> text = WholeFile::Read(file.path);
         if (!text) // an unreadable file must not be replaced by one key
-            throw failures::PermissionDenied(fileName);
+            throw Explained(failures::PermissionDenied(file.path), file);
         old = std::move(*text);
     }
     const std::string_view kept = IniText::FirstLine(value);
     const std::string updated =
         IniEncoding::WithValue(old, section, key, kept.empty() ? kEmptyMarker : kept);
-    if (!exists || updated != old)
-        WholeFile::Replace(fileName, updated);
+    if (exists && updated == old)
+        return;
+    try {
+        WholeFile::Replace(file.path, updated);
+    } catch (const Failure& failure) {
+        throw Explained(failure, file);
+    }
 }
 
-void RemoveLeftoversOfKilledWrites() {
-    WholeFile::RemoveLeftovers(DefaultSettingsFile());
+bool GetIniValue(const std::string& section, const std::string& key, std::string& value,
+                 bool& notFound, const std::string& fileName) {
+    return FindValue(ReadText(FileToRead(fileName)), section, key, value, notFound);
+}
+
+void SetIniValue(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& fileName) {
+    WriteValue(section, key, value, FileToWrite(fileName));
 }
 
 } // namespace kestrova::IniFile

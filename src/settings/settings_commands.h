@@ -16,8 +16,8 @@ void Form_Load(FormWindow& window);
 // Stores the window into the default settings file while it closes.
 void Form_Unload(FormWindow& window);
 
-// "Load ...": restores the window from the file picked in the open dialog, if it exists.
-// The dialog starts with the name it last held.
+// "Load ...": restores the window from the file picked in the open dialog, if it exists;
+// a cancelled dialog changes nothing. The dialog starts with the name it last held.
 void cmdLoad_Click(FormWindow& window, FileDialog& dialog);
 
 // "Save ...": stores the window into the file named in the save dialog, unless cancelled.

@@ -50,6 +50,9 @@ Failure PathNotFound(const std::string& path) {
 Failure InvalidPropertyValue() {
     return Failure(380, "Invalid property value");
 }
+Failure NotInCodePage(const std::string& where) {
+    return WithPath(5, "A character has no exact counterpart in the system's code page", where);
+}
 
 Failure FromErrno(int errorNumber, const std::string& path) {
     switch (errorNumber) {

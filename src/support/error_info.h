@@ -40,6 +40,9 @@ Failure PermissionDenied(const std::string& path);
 Failure PathFileAccess(const std::string& path);
 Failure PathNotFound(const std::string& path);
 Failure InvalidPropertyValue();
+// A text for a file or a command line holds a character that the system's code page cannot
+// carry exactly; where names the file or the line.
+Failure NotInCodePage(const std::string& where);
 // Maps an errno value from a failed file operation on path to the nearest failure above.
 Failure FromErrno(int errorNumber, const std::string& path);
 } // namespace failures

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
-#include <system_error>
 
 namespace kestrova {
 namespace {
@@ -142,16 +144,23 @@ double LeadingNumber(std::string_view text) {
     const std::string number = DecimalPrefix(kept);
     if (number.empty())
         return 0;
-    double value = 0;
-    const char* first = number.data();
-    const char* last = first + number.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves value alone here: whether the number is too large or too small
-        // for a double is a matter of its magnitude, whatever form it is written in.
+    // strtod reads the decimal point of the C library's locale, which a toolkit may have set
+    // to the user's: the point is given to it in that form.
+    const std::string_view point = std::localeconv()->decimal_point;
+    std::string localised;
+    for (const char c : number)
+        if (c == '.')
+            localised.append(point);
+        else
+            localised.push_back(c);
+    errno = 0;
+    const double value = std::strtod(localised.c_str(), nullptr);
+    if (errno == ERANGE) {
+        // Whether the number is too large or too small for a double is a matter of its
+        // magnitude, whatever form it is written in. A small one may still be a double,
+        // if not a normal one.
         if (DecimalExponent(number) <= 0)
-            return 0;
+            return std::isfinite(value) && value != 0 ? value : 0;
         return number[0] == '-' ? -std::numeric_limits<double>::max()
                                 : std::numeric_limits<double>::max();
     }
@@ -165,22 +174,18 @@ std::string PlainNumberText(double value) {
     if (value == std::trunc(value) && magnitude < 1e15)
         return std::to_string(static_cast<long long>(value));
 
-    // The fifteen significant digits, rounded, as "d.dddddddddddddde±xx".
+    // The fifteen significant digits, rounded, as "d.dddddddddddddde±xx"; the point is the C
+    // library locale's, and only the digits are taken.
     char buffer[64];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    (void)error; // 64 characters hold every double in this form
-    const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
+    const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const std::string_view scientific(buffer, static_cast<size_t>(length)); // 64 hold them all
     const size_t e = scientific.find('e');
     std::string digits;
     for (const char c : scientific.substr(0, e))
         if (IsDigit(c))
             digits.push_back(c);
     digits.erase(digits.find_last_not_of('0') + 1); // the value is not 0
-    int exponent = 0;
-    const std::string_view written = scientific.substr(e + 1);
-    std::from_chars(written.data() + (written[0] == '+' ? 1 : 0), written.data() + written.size(),
-                    exponent);
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
 
     std::string text = value < 0 ? "-" : "";
     // The form follows the value itself: a value just below 0.0001 whose digits round up to

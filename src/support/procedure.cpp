@@ -6,6 +6,38 @@
 
 namespace kestrova {
 
+void Procedure::Attempt(StatementRef statement, int32_t line) {
+    for (;;) {
+        ErrorInfo failed;
+        try {
+            statement.call(statement.statement);
+            LeaveWhenAbortedInside();
+            return;
+        } catch (const Failure& failure) {
+            failed = failure.Info();
+        } catch (const std::exception& other) {
+            failed = FromStandard(other);
+        }
+        const Outcome outcome = Report(failed, line);
+        LeaveWhenAbortedInside();
+        switch (outcome) {
+        case Outcome::Retry:
+            continue;
+        case Outcome::Ignore:
+            return;
+        case Outcome::Abort:
+            if (endingAtAnyAbort_ != nullptr)
+                endingAtAnyAbort_->abortedInside_ = true;
+            throw Aborted{this};
+        }
+    }
+}
+
+void Procedure::LeaveWhenAbortedInside() {
+    if (endingAtAnyAbort_ != nullptr && endingAtAnyAbort_->abortedInside_)
+        throw Aborted{this};
+}
+
 Procedure::Outcome Procedure::Report(const ErrorInfo& failed, int32_t line) {
     switch (AutoErrorHandler::ReportError(module_, name_, failed, line)) {
     case AutoErrorHandler::Retry:

@@ -1,6 +1,6 @@
 #include "support/report_error.h"
 
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace kestrova::AutoErrorHandler {
@@ -27,7 +27,7 @@ int32_t ReportError(const std::string& module, const std::string& procedure, con
     BoxRequest request{ComposeMessage(module, procedure, error, line), kBoxTitle, error.helpFile,
                        error.helpContext};
     if (!InstalledBox()) {
-        std::cerr << request.text << '\n';
+        std::fputs((request.text + '\n').c_str(), stderr);
         return Abort;
     }
     // A copy, so that a box which installs another one while it is shown stays alive.

@@ -17,10 +17,12 @@ void OpenHelpFile(const std::string& helpFile) {
 
 } // namespace
 
-int32_t ShowErrorBox(const AutoErrorHandler::BoxRequest& request) {
+int32_t ShowErrorBox(const AutoErrorHandler::BoxRequest& request, QWidget* centreOn) {
     QString text = QString::fromStdString(request.text);
     text.replace("\r\n", "\n");
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.title), text);
+    // A box with a parent stands over its middle.
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.title), text,
+                    QMessageBox::NoButton, centreOn);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
 

@@ -1,34 +1,42 @@
 #include "ui/main_form_widget.h"
 
+#include "form/check_states.h"
+#include "form/design_layout.h"
+#include "form/event_boundary.h"
+#include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "support/module_names.h"
 #include "ui/background.h"
 #include "ui/character_input.h"
+#include "ui/check_report_box.h"
+#include "ui/design_widgets.h"
+#include "ui/end_countdown_widget.h"
 #include "ui/frame_style.h"
+#include "ui/launcher_entry.h"
 #include "ui/pictures.h"
+#include "ui/preview_widget.h"
 #include "ui/vob_files_widget.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace kestrova::ui {
@@ -37,79 +45,6 @@ namespace {
 using form::ControlDesign;
 using form::Design;
 using form::Pixels;
-
-// A check box that code can grey (a settings file may hold 2) and a click only ticks or clears.
-class CheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void nextCheckState() override {
-        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
-};
-
-QWidget* Create(const ControlDesign& design, QWidget* container, QStyle* frameStyle) {
-    const QString caption = QString::fromUtf8(design.caption);
-    switch (design.kind) {
-    case Design::Frame: {
-        auto* frame = new QGroupBox(caption, container);
-        frame->setStyle(frameStyle);
-        return frame;
-    }
-    case Design::Label:
-    case Design::CentredLabel: {
-        auto* label = new QLabel(caption, container);
-        label->setAlignment(Qt::AlignTop | (design.kind == Design::CentredLabel ? Qt::AlignHCenter
-                                                                                : Qt::AlignLeft));
-        return label;
-    }
-    case Design::TextBox:
-    case Design::RightAlignedTextBox: {
-        auto* box = new QLineEdit(container);
-        // A long path must come back whole: no limit but the largest one Qt knows.
-        box->setMaxLength(std::numeric_limits<int>::max());
-        if (design.kind == Design::RightAlignedTextBox)
-            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return box;
-    }
-    case Design::CheckBox:
-        return new CheckBox(caption, container);
-    case Design::OptionButton: {
-        auto* option = new QRadioButton(caption, container);
-        option->setChecked(design.selected);
-        return option;
-    }
-    case Design::Button:
-        return new QPushButton(caption, container);
-    case Design::PictureButton: {
-        auto* button = new QPushButton(container);
-        button->setIcon(FolderPicture());
-        button->setIconSize({16, 15});
-        return button;
-    }
-    case Design::CheckListBox:
-    case Design::FileDialog:
-        break;
-    }
-    return nullptr;
-}
-
-// The design's places hold captions in a small font, about 10 pixels high; the desktop's
-// family at that size keeps every caption inside its box and every frame's title clear of
-// the controls below it.
-QFont DesignFont() {
-    QFont font = QApplication::font();
-    font.setPointSizeF(7.5);
-    return font;
-}
-
-template <class W> W& As(QWidget& widget) {
-    auto* control = qobject_cast<W*>(&widget);
-    if (control == nullptr)
-        throw std::invalid_argument("control of another kind");
-    return *control;
-}
 
 } // namespace
 
@@ -130,43 +65,57 @@ void MainFormWidget::CreateControls() {
     // Owned by the window; a frame whose style goes away falls back to the desktop's.
     auto* frameStyle = new FrameStyle;
     frameStyle->setParent(this);
-    std::vector<std::pair<int, QWidget*>> focusOrder;
     for (const ControlDesign& design : form::MainFormDesign()) {
         QWidget* container =
             design.container ? &Control(form::MainFormPosition(design.container)) : this;
-        QWidget* control = Create(design, container, frameStyle);
+        QWidget* control = CreateWidget(design, container, frameStyle);
         controls_.push_back(control);
         if (control == nullptr)
             continue;
+        const int position = static_cast<int>(controls_.size()) - 1;
         control->setObjectName(design.name);
-        control->setGeometry(Pixels(design.left), Pixels(design.top), Pixels(design.width),
+        control->setGeometry(Pixels(design.left), Pixels(design.top),
+                             Pixels(form::ControlWidth(form::MainFormDesign(), position)),
                              Pixels(design.height));
-        control->setToolTip(QString::fromUtf8(design.toolTip));
-        // A caption that the desktop's font makes wider than designed is given the room.
-        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton)
-            control->resize(std::max(control->width(), control->sizeHint().width()),
+        // A caption that the desktop's font makes wider than designed is given the room
+        // there is before the next control of its row.
+        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton) {
+            const int room = form::RowRoom(form::MainFormDesign(), position);
+            control->resize(std::min(std::max(control->width(), control->sizeHint().width()),
+                                     room == std::numeric_limits<int>::max() ? room : Pixels(room)),
                             control->height());
-        if (control->focusPolicy() != Qt::NoFocus)
-            focusOrder.emplace_back(design.tab, control);
+        }
     }
-    std::sort(focusOrder.begin(), focusOrder.end());
+    for (int position = 0; position < static_cast<int>(controls_.size()); ++position)
+        if (auto* label = qobject_cast<QLabel*>(controls_[static_cast<size_t>(position)]))
+            if (const int target = form::AccessKeyTarget(form::MainFormDesign(), position);
+                target >= 0)
+                label->setBuddy(&Control(target));
+    const std::vector<int> focusOrder = form::FocusOrder(form::MainFormDesign());
     for (size_t i = 1; i < focusOrder.size(); ++i)
-        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
-    focusOrder.front().second->setFocus();
+        setTabOrder(&Control(focusOrder[i - 1]), &Control(focusOrder[i]));
+    Control(focusOrder.front()).setFocus();
 }
 
 void MainFormWidget::ConnectEvents() {
     for (int position = 0; position < static_cast<int>(controls_.size()); ++position) {
         QWidget* control = controls_[static_cast<size_t>(position)];
-        if (auto* button = qobject_cast<QPushButton*>(control))
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
             connect(button, &QPushButton::clicked, this,
-                    [this, position] { form_->Click(position); });
-        else if (auto* option = qobject_cast<QRadioButton*>(control))
+                    [this, position] { form::AtEventBoundary([&] { form_->Click(position); }); });
+            button->installEventFilter(this);
+        } else if (auto* option = qobject_cast<QRadioButton*>(control))
             // A click, the space bar or an arrow key; never a change made by code.
-            connect(option, &QRadioButton::clicked, this,
-                    [this, position] { form_->OptionChosen(position); });
-        else if (qobject_cast<QLineEdit*>(control))
-            control->installEventFilter(this);
+            connect(option, &QRadioButton::clicked, this, [this, position] {
+                form::AtEventBoundary([&] { form_->OptionChosen(position); });
+            });
+        else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            box->installEventFilter(this);
+            // Typing, pasting, deleting; never a text set by code.
+            connect(box, &QLineEdit::textEdited, this, [this, position] {
+                form::AtEventBoundary([&] { form_->TextEdited(position); });
+            });
+        }
     }
 }
 
@@ -182,25 +131,18 @@ std::string MainFormWidget::Text(int control) const {
 }
 
 void MainFormWidget::SetText(int control, const std::string& text) {
-    As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
+    if (auto* label = qobject_cast<QLabel*>(&Control(control)))
+        label->setText(QString::fromStdString(text));
+    else
+        As<QLineEdit>(Control(control)).setText(QString::fromStdString(text));
 }
 
 CheckValue MainFormWidget::CheckState(int control) const {
-    switch (As<QCheckBox>(Control(control)).checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
+    return form::CheckValueOf(kQtCheckStates, As<QCheckBox>(Control(control)).checkState());
 }
 
 void MainFormWidget::SetCheckState(int control, CheckValue state) {
-    static constexpr Qt::CheckState kStates[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
-    // The walk refuses every other value before it comes here.
-    assert(IsCheckValue(state));
-    As<QCheckBox>(Control(control)).setCheckState(kStates[state]);
+    As<QCheckBox>(Control(control)).setCheckState(form::ToolkitCheckState(kQtCheckStates, state));
 }
 
 bool MainFormWidget::IsSelected(int control) const {
@@ -213,14 +155,11 @@ void MainFormWidget::SetSelected(int control, bool selected) {
         option.setChecked(selected);
         return;
     }
-    // A group may be left without a selection, which Qt refuses to exclusive buttons.
+    // A group may be left without a selection, which Qt refuses to exclusive buttons. (Ticking
+    // one clears the rest of its group in Qt, as the form has done already.)
     option.setAutoExclusive(false);
     option.setChecked(false);
     option.setAutoExclusive(true);
-}
-
-std::string MainFormWidget::ToolTip(int control) const {
-    return Control(control).toolTip().toStdString();
 }
 
 void MainFormWidget::SetToolTip(int control, const std::string& text) {
@@ -238,37 +177,97 @@ void MainFormWidget::SetCaption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
-void MainFormWidget::PumpEvents() {
-    QCoreApplication::processEvents();
+void MainFormWidget::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    ShowLauncherProgress(QDBusConnection::sessionBus(), progress);
 }
 
-// A loop of its own that the timer ends: events are handled the moment they come, and the
-// thread sleeps in between. A coarse timer may end the pause early; a precise one does not.
+form::WindowHandle MainFormWidget::Handle() const {
+    return static_cast<form::WindowHandle>(winId());
+}
+
+bool MainFormWidget::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(*this, report);
+}
+
+bool MainFormWidget::ConfirmStop(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, form::kMainFormCaption, QString::fromStdString(question),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* stop = box.addButton(tr("Stop"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == stop;
+}
+
+// A loop of its own that the first of the handles or the timer ends: events are handled the
+// moment they come, and the thread sleeps in between, with no timer but the one for the time.
 // Once the application is quitting (its last window closed while a tool runs) Qt starts no
-// loop: the pause is then a plain sleep, so that the wait for the tool does not spin.
-void MainFormWidget::HandleEventsFor(int32_t milliseconds) {
-    QElapsedTimer paused;
-    paused.start();
+// loop: the wait is then a plain one, so that the wait for the tool does not spin.
+bool MainFormWidget::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                       platform::WaitClock::time_point until) {
+    // Those waiting first, also when a handle is ready already.
+    QCoreApplication::processEvents();
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    for (const platform::WaitHandle fd : handles) {
+        notifiers.push_back(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read));
+        QObject::connect(notifiers.back().get(), &QSocketNotifier::activated, &loop,
+                         &QEventLoop::quit);
+    }
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    timer.start(
+        static_cast<int>(platform::MillisecondsUntil(until, std::numeric_limits<int>::max())));
     if (loop.exec() < 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds - paused.elapsed()));
+        return platform::WaitUntil(handles, until);
+    return !timedOut;
 }
 
 void MainFormWidget::Later(std::function<void()> action) {
-    QTimer::singleShot(0, this, std::move(action));
+    QTimer::singleShot(0, this, [action = std::move(action)] { form::AtEventBoundary(action); });
 }
 
 std::unique_ptr<form::VobFilesView> MainFormWidget::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWidget>(picker);
 }
 
+std::unique_ptr<form::PreviewView> MainFormWidget::NewPreviewView(form::PreviewForm& preview) {
+    return std::make_unique<PreviewWidget>(preview);
+}
+
+std::unique_ptr<form::EndCountdownView>
+MainFormWidget::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWidget>(countdown);
+}
+
+// A close that fails half-way keeps the window of a run that goes on.
 void MainFormWidget::closeEvent(QCloseEvent* event) {
-    form_->Closing();
-    event->accept();
+    bool closes = !form_->Running();
+    form::AtEventBoundary([&] { closes = form_->CloseRequested(); });
+    event->setAccepted(closes);
 }
 
 bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
+    const auto found = std::find(controls_.begin(), controls_.end(), watched);
+    if (found == controls_.end())
+        return QWidget::eventFilter(watched, event);
+    const int position = static_cast<int>(found - controls_.begin());
+    if (qobject_cast<QPushButton*>(*found) != nullptr) {
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (enter)
+            form::AtEventBoundary([&] { form_->EnterPressed(position); });
+        return enter;
+    }
     // Characters come as key presses, or, composed with a dead key or an input method, as
     // committed text.
     const bool characterInput =
@@ -277,11 +276,8 @@ bool MainFormWidget::eventFilter(QObject* watched, QEvent* event) {
                                static_cast<QKeyEvent*>(event)->modifiers())) ||
         (event->type() == QEvent::InputMethod &&
          !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty());
-    if (characterInput) {
-        const auto found = std::find(controls_.begin(), controls_.end(), watched);
-        if (found != controls_.end())
-            form_->CharacterInput(static_cast<int>(found - controls_.begin()));
-    }
+    if (characterInput)
+        form::AtEventBoundary([&] { form_->CharacterInput(position); });
     return QWidget::eventFilter(watched, event);
 }
 

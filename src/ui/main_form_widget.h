@@ -25,14 +25,20 @@ public:
     void SetCheckState(int control, CheckValue state) override;
     bool IsSelected(int control) const override;
     void SetSelected(int control, bool selected) override;
-    std::string ToolTip(int control) const override;
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
-    void PumpEvents() override;
-    void HandleEventsFor(int32_t milliseconds) override;
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
+    form::WindowHandle Handle() const override;
+    bool ShowCheckReport(const form::CheckReport& report) override;
+    bool ConfirmStop(const std::string& question) override;
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,9 +1,14 @@
 #include "ui/vob_files_widget.h"
 
+#include "form/event_boundary.h"
+#include "form/focus_order.h"
 #include "form/main_form_design.h"
 
 #include <QListWidget>
 #include <QPushButton>
+
+#include <span>
+#include <vector>
 
 namespace kestrova::ui {
 namespace {
@@ -25,33 +30,31 @@ VobFilesWidget::VobFilesWidget(form::VobFilesForm& picker)
     setWindowTitle(form::kVobFilesFormCaption);
     setFixedSize(Pixels(form::kVobFilesFormWidth), Pixels(form::kVobFilesFormHeight));
 
-    std::vector<std::pair<int, QWidget*>> focusOrder;
-    for (const ControlDesign& design : form::VobFilesFormDesign()) {
+    const std::span<const ControlDesign> designs = form::VobFilesFormDesign();
+    for (size_t position = 0; position < designs.size(); ++position) {
+        const ControlDesign& design = designs[position];
         QWidget* control = nullptr;
         if (design.kind == form::Design::CheckListBox) {
             VobFilesList_ = new QListWidget(this);
             control = VobFilesList_;
         } else {
             auto* button = new QPushButton(QString::fromUtf8(design.caption), this);
-            // Enter presses no button of the picker.
+            // No button is a default one: Enter presses none but the one with the focus.
             button->setAutoDefault(false);
-            const std::string_view name = design.name;
-            connect(button, &QPushButton::clicked, this, [this, name] {
-                if (name == "cmdOK")
-                    picker_.cmdOK_Click();
-                else
-                    picker_.cmdCancel_Click();
+            connect(button, &QPushButton::clicked, this, [this, position] {
+                form::AtEventBoundary([&] { picker_.Click(static_cast<int>(position)); });
             });
             control = button;
         }
         control->setObjectName(design.name);
         control->setGeometry(Place(design));
-        focusOrder.emplace_back(design.tab, control);
+        controls_.push_back(control);
     }
-    std::sort(focusOrder.begin(), focusOrder.end());
+    const std::vector<int> focusOrder = form::FocusOrder(designs);
     for (size_t i = 1; i < focusOrder.size(); ++i)
-        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
-    focusOrder.front().second->setFocus();
+        setTabOrder(controls_[static_cast<size_t>(focusOrder[i - 1])],
+                    controls_[static_cast<size_t>(focusOrder[i])]);
+    controls_[static_cast<size_t>(focusOrder.front())]->setFocus();
 }
 
 void VobFilesWidget::AddItem(const std::string& name) {
@@ -78,12 +81,12 @@ void VobFilesWidget::Show() {
     activateWindow();
 }
 
-void VobFilesWidget::Close() {
-    QDialog::done(QDialog::Rejected);
+void VobFilesWidget::Hide() {
+    hide();
 }
 
 void VobFilesWidget::reject() {
-    picker_.cmdCancel_Click();
+    form::AtEventBoundary([this] { picker_.Dismiss(); });
 }
 
 } // namespace kestrova::ui

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QListWidget;
 
 namespace kestrova::ui {
@@ -20,13 +22,14 @@ public:
     std::string ItemText(int index) const override;
     bool Ticked(int index) const override;
     void Show() override;
-    void Close() override;
+    void Hide() override;
 
-    // Escape and the close box answer like "Annulla".
+    // Escape and the close box.
     void reject() override;
 
 private:
     form::VobFilesForm& picker_;
+    std::vector<QWidget*> controls_; // in the design's order
     QListWidget* VobFilesList_ = nullptr;
 };
 

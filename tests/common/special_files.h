@@ -31,17 +31,45 @@ inline std::vector<std::string> NoRegularFiles(const std::filesystem::path& fold
 #else
     const std::string pipe = (folder / "pipe.ini").string();
     ::mkfifo(pipe.c_str(), 0600);
-    const std::string socket = (folder / "socket.ini").string();
+    // A socket's address holds only about a hundred bytes, less than a test's folder may take:
+    // it is bound by its own name, from inside the folder.
+    const std::string name = "socket.ini";
+    const std::string socket = (folder / name).string();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    name.copy(address.sun_path, sizeof address.sun_path - 1);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("no socket file could be made at " + socket);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const int bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    std::filesystem::current_path(previous);
     ::close(listener); // the socket's file stays
+    if (bound != 0)
+        throw std::runtime_error("no socket file could be made at " + socket);
     return {pipe, socket, "/dev/zero", "/dev/null"};
 #endif
 }
+
+// Ends the test program when the scope lasts longer than its limit, so that a call that waits
+// for ever (an open of a pipe without its other end) fails the test at once rather than at the
+// test run's time limit. Windows' opens never wait for a pipe, so there it only marks the scope.
+class WaitLimit {
+public:
+    explicit WaitLimit(unsigned seconds) {
+#ifdef _WIN32
+        (void)seconds;
+#else
+        ::alarm(seconds);
+#endif
+    }
+    ~WaitLimit() {
+#ifndef _WIN32
+        ::alarm(0);
+#endif
+    }
+    WaitLimit(const WaitLimit&) = delete;
+    WaitLimit& operator=(const WaitLimit&) = delete;
+};
 
 // Makes path a file of that many bytes that takes no room on disk (all of them zero); false
 // when the file system cannot hold it.

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(BrowseTest, ACancelledVobFolderBrowseKeepsTheFieldAndTheSelection) {
     view["txtVOBFolder"].text = "dvd";
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB;VTS_01_2.VOB";
+    form.SetVobSelection("VTS_01_1.VOB;VTS_01_2.VOB");
     services.folderAnswers = {""};
 
     Click("cmdBrowseVOBFolder");
@@ -34,7 +34,7 @@ TEST_F(BrowseTest, ACancelledVobFolderBrowseKeepsTheFieldAndTheSelection) {
 
 TEST_F(BrowseTest, AChosenVobFolderFillsTheFieldAndOpensThePickerWhichClearsTheSelection) {
     WriteBytes(folder / "VTS_01_1.VOB", "");
-    view["txtVOBFolder"].toolTip = "VTS_09_1.VOB";
+    form.SetVobSelection("VTS_09_1.VOB");
     services.folderAnswers = {folder.Path().string()};
 
     form.Click(Position("cmdBrowseVOBFolder"));
@@ -52,7 +52,7 @@ TEST_F(BrowseTest, AChosenVobFolderFillsTheFieldAndOpensThePickerWhichClearsTheS
 
 TEST_F(BrowseTest, ChoosingTheFolderAlreadyInTheFieldStillOpensThePicker) {
     view["txtVOBFolder"].text = folder.Path().string();
-    view["txtVOBFolder"].toolTip = "VTS_01_1.VOB";
+    form.SetVobSelection("VTS_01_1.VOB");
     services.folderAnswers = {folder.Path().string()};
 
     Click("cmdBrowseVOBFolder");
@@ -81,6 +81,11 @@ struct ConfigurationCase {
     const char* expected;
 };
 
+// Names the case in test listings by what it does.
+void PrintTo(const ConfigurationCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ConfigurationBrowseTest : public BrowseTest,
                                 public ::testing::WithParamInterface<ConfigurationCase> {
 protected:
@@ -99,7 +104,8 @@ TEST_P(ConfigurationBrowseTest, KeepsTheFieldUnlessAnExistingFileComesBack) {
 
     ASSERT_EQ(services.filesAsked.size(), 1u);
     EXPECT_EQ(services.filesAsked[0].kind, FileRequest::Open);
-    EXPECT_EQ(services.filesAsked[0].filter, "*.vcf");
+    EXPECT_EQ(services.filesAsked[0].filter,
+              "VirtualDub configurations (*.vcf)|*.vcf|All files (*.*)|*.*");
     EXPECT_EQ(services.filesAsked[0].fileName, Resolve(c.field)) << "the field is proposed";
     EXPECT_EQ(view["txtVirtualDubConfiguration"].text, Resolve(c.expected)) << c.what;
 }

@@ -47,7 +47,7 @@ TEST(DefaultSettingsTest, AFirstStartShowsTheDesignAndTheCloseStoresEveryKey) {
     EXPECT_EQ(view["txtTitle"].text, "");
     EXPECT_TRUE(view["OptionNothing"].selected);
     EXPECT_TRUE(view["optMPA"].selected);
-    form.Closing();
+    EXPECT_TRUE(form.CloseRequested());
 
     EXPECT_THAT(ReadBytes(defaultFile), HasSubstr("[MainForm]\r\nOptionHibernate=0\r\n"));
     EXPECT_THAT(ReadBytes(defaultFile), HasSubstr("txtTitle=#&# Empty #&#\r\n"));
@@ -73,7 +73,7 @@ TEST(DefaultSettingsTest, TheStartRestoresWhatTheLastCloseStored) {
         EXPECT_EQ(view["txtVOBFolder"].toolTip, "") << "the selection is never stored";
 
         view["txtTitle"].text = "Second Movie";
-        form.Closing();
+        EXPECT_TRUE(form.CloseRequested());
     }
     testing::FakeMainView view;
     MainForm next(view, ProgramServices());

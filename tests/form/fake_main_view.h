@@ -1,5 +1,9 @@
 #pragma once
 
+#include "form/check_states.h"
+#include "form/end_countdown.h"
+#include "form/event_boundary.h"
+#include "form/fake_preview_view.h"
 #include "form/main_form_design.h"
 #include "form/main_view.h"
 #include "form/vob_files_form.h"
@@ -31,7 +35,7 @@ public:
     std::string ItemText(int index) const override { return items.at(Index(index)).name; }
     bool Ticked(int index) const override { return items.at(Index(index)).ticked; }
     void Show() override { shown = true; }
-    void Close() override { shown = false; }
+    void Hide() override { shown = false; }
 
     std::vector<Item> items;
     bool shown = false;
@@ -40,9 +44,43 @@ private:
     static size_t Index(int index) { return static_cast<size_t>(index); }
 };
 
+// What a countdown window without a toolkit shows: its texts by position, whether it is
+// shown, and its countdown while the window exists. It outlives its window.
+struct FakeEndCountdown {
+    std::vector<std::string> texts = std::vector<std::string>(form::EndCountdownDesign().size());
+    bool shown = false;
+    form::EndCountdown* countdown = nullptr;
+
+    std::string Text(const char* name) const {
+        return texts.at(static_cast<size_t>(form::EndCountdownPosition(name)));
+    }
+};
+
+class FakeEndCountdownView : public form::EndCountdownView {
+public:
+    FakeEndCountdownView(form::EndCountdown& countdown, FakeEndCountdown& shows) : shows_(shows) {
+        shows_.countdown = &countdown;
+    }
+    ~FakeEndCountdownView() override { shows_.countdown = nullptr; }
+    FakeEndCountdownView(const FakeEndCountdownView&) = delete;
+    FakeEndCountdownView& operator=(const FakeEndCountdownView&) = delete;
+
+    void SetText(int control, const std::string& text) override {
+        shows_.texts.at(static_cast<size_t>(control)) = text;
+    }
+    void Show() override { shows_.shown = true; }
+    void Close() override { shows_.shown = false; }
+
+private:
+    FakeEndCountdown& shows_;
+};
+
 // The main window without a toolkit: the controls' values by position, option buttons that
 // exclude the others of their container, and the events a toolkit would deliver while a tool
 // runs or once a handler has returned.
+// The main window without a toolkit: the controls' values by position, each set only as the
+// form asks (no option button clears another, as a toolkit's call to set a tick does not),
+// and the events a toolkit would deliver while a tool runs or once a handler has returned.
 class FakeMainView : public form::MainView {
 public:
     struct Control {
@@ -53,53 +91,93 @@ public:
         form::Background background = form::Background::Normal;
     };
 
-    FakeMainView() {
-        for (const form::ControlDesign& design : form::MainFormDesign())
-            controls_.push_back({"", design.toolTip, 0, design.selected});
-    }
+    // The handle the fake window is known by, for the dialogs it owns.
+    static constexpr form::WindowHandle kHandle = 0x4b56;
 
-    std::string Text(int control) const override { return At(control).text; }
-    void SetText(int control, const std::string& text) override { At(control).text = text; }
-    CheckValue CheckState(int control) const override { return At(control).check; }
-    void SetCheckState(int control, CheckValue state) override { At(control).check = state; }
-    bool IsSelected(int control) const override { return At(control).selected; }
-    void SetSelected(int control, bool selected) override {
-        if (selected) {
-            const char* container = Design(control).container;
-            for (size_t i = 0; i < controls_.size(); ++i)
-                if (form::MainFormDesign()[i].kind == form::Design::OptionButton &&
-                    std::string_view(form::MainFormDesign()[i].container) == container)
-                    controls_[i].selected = false;
-        }
-        At(control).selected = selected;
+    FakeMainView() : controls_(form::MainFormDesign().size()) {}
+
+    std::string Text(int control) const override {
+        ++reads;
+        return At(control).text;
     }
-    std::string ToolTip(int control) const override { return At(control).toolTip; }
+    void SetText(int control, const std::string& text) override { At(control).text = text; }
+    CheckValue CheckState(int control) const override {
+        ++reads;
+        return At(control).check;
+    }
+    void SetCheckState(int control, CheckValue state) override {
+        At(control).check = form::ToolkitCheckState(form::CheckStates<CheckValue>{0, 1, 2}, state);
+    }
+    bool IsSelected(int control) const override {
+        ++reads;
+        return At(control).selected;
+    }
+    void SetSelected(int control, bool selected) override { At(control).selected = selected; }
     void SetToolTip(int control, const std::string& text) override { At(control).toolTip = text; }
     void SetBackground(int control, form::Background background) override {
         At(control).background = background;
         backgroundsSet.push_back(Design(control).name);
     }
 
-    void SetCaption(const std::string& text) override { captions.push_back(text); }
-
-    // A plain sleep: no event comes to a fake window while it waits.
-    void HandleEventsFor(int32_t milliseconds) override {
-        paused += milliseconds;
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    void SetCaption(const std::string& text) override {
+        captions.push_back(text);
+        captionTimes.push_back(std::chrono::steady_clock::now());
     }
-    // Runs the next action of duringPump, as if the user had acted while a tool ran.
-    void PumpEvents() override {
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override {
+        taskbar.push_back(progress);
+    }
+    form::WindowHandle Handle() const override { return kHandle; }
+
+    // Answers from checkAnswers, No once they run out.
+    bool ShowCheckReport(const form::CheckReport& report) override {
+        checkReports.push_back(report);
+        if (checkAnswers.empty())
+            return false;
+        const bool answer = checkAnswers.front();
+        checkAnswers.pop_front();
+        return answer;
+    }
+
+    // Answers from stopAnswers, Stop for true; a question without an answer fails the test.
+    bool ConfirmStop(const std::string& question) override {
+        questions.push_back(question);
+        if (stopAnswers.empty()) {
+            ADD_FAILURE() << "no answer to: " << question;
+            return false;
+        }
+        const bool stop = stopAnswers.front();
+        stopAnswers.pop_front();
+        return stop;
+    }
+
+    // Runs the next action of duringPump, as if the user had acted while a tool ran (at the
+    // event boundary, as a toolkit delivers every event), then waits as plainly as a window to
+    // which no event comes.
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override {
         ++pumps;
-        if (duringPump.empty())
-            return;
-        std::function<void()> action = std::move(duringPump.front());
-        duringPump.pop_front();
-        action();
+        if (!duringPump.empty()) {
+            std::function<void()> action = std::move(duringPump.front());
+            duringPump.pop_front();
+            form::AtEventBoundary(action);
+        }
+        return platform::WaitUntil(handles, until);
     }
     void Later(std::function<void()> action) override { later_.push_back(std::move(action)); }
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm&) override {
         auto view = std::make_unique<FakeVobFilesView>();
         pickers.push_back(view.get());
+        return view;
+    }
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override {
+        countdowns.emplace_back();
+        return std::make_unique<FakeEndCountdownView>(countdown, countdowns.back());
+    }
+
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm&) override {
+        auto view = std::make_unique<FakePreviewView>();
+        previews.push_back(view.get());
         return view;
     }
 
@@ -115,11 +193,19 @@ public:
     Control& operator[](const char* name) { return At(form::MainFormPosition(name)); }
 
     std::deque<std::function<void()>> duringPump;
+    std::deque<bool> stopAnswers;
+    std::vector<std::string> questions;
+    mutable int reads = 0; // of a control's text, tick or selection
     int pumps = 0;
-    int32_t paused = 0; // milliseconds of pauses, in which events are handled
     std::vector<std::string> captions;
-    std::vector<std::string> backgroundsSet; // names, in the order they were set
-    std::vector<FakeVobFilesView*> pickers;  // every picker window made, the newest last
+    std::vector<std::chrono::steady_clock::time_point> captionTimes; // real time of each
+    std::vector<form::TaskbarProgress> taskbar;
+    std::deque<bool> checkAnswers;               // Yes (true) or No, one for each check's box
+    std::vector<form::CheckReport> checkReports; // every check's box shown
+    std::vector<std::string> backgroundsSet;     // names, in the order they were set
+    std::vector<FakeVobFilesView*> pickers;      // every picker window made, the newest last
+    std::vector<FakePreviewView*> previews;      // every preview window made, the newest last
+    std::deque<FakeEndCountdown> countdowns;     // every countdown window made, the newest last
 
 private:
     static const form::ControlDesign& Design(int control) {

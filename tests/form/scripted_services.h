@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,13 +23,19 @@ public:
     std::deque<std::string> folderAnswers;              // "" cancels
     std::deque<std::optional<std::string>> fileAnswers; // nothing cancels
     std::vector<std::string> foldersAsked;              // the initial folder of each
+    std::vector<form::WindowHandle> folderOwners;       // the owner of each
     std::vector<form::FileRequest> filesAsked;
     std::vector<EndAction> endActions;
     std::string settingsFile;                    // empty: restore and store nothing
     std::function<void()> onUnload;              // runs as the window stores
     std::chrono::steady_clock::time_point now{}; // the clock, moved on by the test
+    // When not 0, the clock runs on by itself instead, that many times faster than real time.
+    int clockSpeed = 0;
+    std::vector<std::string> awakeAsked; // why, each time the machine was kept awake
+    int awakeHeld = 0;                   // of those, the ones still kept
 
     form::MainFormServices Services() {
+        started_ = std::chrono::steady_clock::now();
         return {
             [this](FormWindow& window) {
                 if (!settingsFile.empty())
@@ -40,8 +47,9 @@ public:
                 if (!settingsFile.empty())
                     IniFile::SaveFormSettings(window, settingsFile);
             },
-            [this](const std::string& initialFolder, form::WindowHandle, const std::string&) {
+            [this](const std::string& initialFolder, form::WindowHandle owner, const std::string&) {
                 foldersAsked.push_back(initialFolder);
+                folderOwners.push_back(owner);
                 if (folderAnswers.empty()) {
                     ADD_FAILURE() << "the folder dialog has no answer";
                     return std::string();
@@ -61,9 +69,21 @@ public:
                 return answer;
             },
             [this](EndAction action) { endActions.push_back(action); },
-            [this] { return now; },
+            [this]() -> std::chrono::steady_clock::time_point {
+                if (clockSpeed == 0)
+                    return now;
+                return now + (std::chrono::steady_clock::now() - started_) * clockSpeed;
+            },
+            [this](const std::string& why) {
+                awakeAsked.push_back(why);
+                ++awakeHeld;
+                return std::shared_ptr<void>(nullptr, [this](void*) { --awakeHeld; });
+            },
         };
     }
+
+private:
+    std::chrono::steady_clock::time_point started_;
 };
 
 } // namespace kestrova::testing

@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "common/temp_folder.h"
+#include "form/file_filter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,13 +38,24 @@ protected:
         std::vector<std::string> asked;
         for (const FileRequest& request : services.filesAsked)
             asked.push_back(std::string(request.kind == FileRequest::Open ? "open " : "save ") +
-                            request.filter + " " + request.fileName);
+                            FileFilters(request.filter).front().pattern + " " + request.fileName);
         return asked;
     }
     std::string Title() { return view["txtTitle"].text; }
 
     TempFolder folder;
 };
+
+// Settings files and all files, each with its description, and ".ini" for a name without an
+// extension.
+TEST_F(LoadSaveTest, TheDialogOffersSettingsFilesAndAllFiles) {
+    Save(std::nullopt);
+    ASSERT_EQ(services.filesAsked.size(), 1u);
+    EXPECT_EQ(FileFilters(services.filesAsked[0].filter),
+              (std::vector<FileFilter>{{"Kestrova settings (*.ini)", "*.ini"},
+                                       {"All files (*.*)", "*.*"}}));
+    EXPECT_EQ(DefaultExtension(services.filesAsked[0].filter), "ini");
+}
 
 TEST_F(LoadSaveTest, ACancelledSaveWritesNothing) {
     Save(std::nullopt);
@@ -60,20 +72,22 @@ TEST_F(LoadSaveTest, ACancelledLoadBeforeAnyDialogDoesNothing) {
     EXPECT_EQ(Title(), "Typed");
 }
 
-TEST_F(LoadSaveTest, ACancelledLoadAfterALoadLoadsThatFileAgain) {
+// The dialog proposes the file last loaded or saved; cancelling it keeps what was typed since.
+TEST_F(LoadSaveTest, ACancelledLoadAfterALoadKeepsTheEditsMadeSince) {
     Load(folder / "film.ini");
     EXPECT_EQ(Title(), "From File");
     view["txtTitle"].text = "Changed";
     Load(std::nullopt);
     EXPECT_THAT(Asked(), ElementsAre("open *.ini ", "open *.ini " + (folder / "film.ini")));
-    EXPECT_EQ(Title(), "From File");
+    EXPECT_EQ(Title(), "Changed");
 }
 
-TEST_F(LoadSaveTest, ACancelledLoadAfterASaveLoadsTheSavedFile) {
+TEST_F(LoadSaveTest, ACancelledLoadAfterASaveKeepsTheEditsMadeSince) {
     Save(folder / "saved.ini");
     view["txtTitle"].text = "Changed";
     Load(std::nullopt);
-    EXPECT_EQ(Title(), "Typed");
+    EXPECT_THAT(Asked(), ElementsAre("save *.ini ", "open *.ini " + (folder / "saved.ini")));
+    EXPECT_EQ(Title(), "Changed");
 }
 
 TEST_F(LoadSaveTest, ACancelledLoadAfterACancelledSaveDoesNothing) {
@@ -105,17 +119,18 @@ TEST_F(LoadSaveTest, ALoadOfATypedNameWithoutFileDoesNothing) {
     EXPECT_EQ(Title(), "Typed");
 }
 
-TEST_F(LoadSaveTest, TheWalkSeesTheThirtyStoredControlsInTheWindowsOrder) {
+TEST_F(LoadSaveTest, TheWalkSeesTheThirtyStoredControlsInTheWindowsOrderThenTheSelection) {
     Save(folder / "all.ini");
     const std::string text = ReadBytes(folder / "all.ini");
     std::vector<std::string> keys;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
         if (const size_t equals = text.find('=', at); equals != std::string::npos)
             keys.push_back(text.substr(at + 2, equals - at - 2));
-    ASSERT_EQ(keys.size(), 30u);
+    ASSERT_EQ(keys.size(), 31u);
     EXPECT_EQ(keys.front(), "OptionHibernate");
     EXPECT_EQ(keys[3], "cckRunCompression");
-    EXPECT_EQ(keys.back(), "txtmpasourcePath");
+    EXPECT_EQ(keys[29], "txtmpasourcePath");
+    EXPECT_EQ(keys.back(), "VOBSelection");
     EXPECT_THAT(text, HasSubstr("OptionNothing=1\r\n"));
     EXPECT_THAT(text, HasSubstr("txtTitle=Typed\r\n"));
     EXPECT_THAT(text, HasSubstr("txtVOBFolder=#&# Empty #&#\r\n"));

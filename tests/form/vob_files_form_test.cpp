@@ -1,6 +1,7 @@
 #include "form_fixture.h"
 
 #include "common/temp_folder.h"
+#include "form/main_form_design.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,10 +51,13 @@ TEST_F(VobFilesFormTest, ListsTheTitleFilesInOrderUntickedAsTheyAreSpelled) {
     EXPECT_TRUE(picker.shown);
 }
 
+// The ways out of the picker as its view reports them.
+enum class WayOut { OK, Cancel, EscapeOrCloseBox };
+
 struct AnswerCase {
     const char* what;
     std::vector<size_t> ticked; // rows, in the order of ticking
-    bool ok;                    // OK, else Annulla (also Escape and the close box)
+    WayOut way;
     const char* selection;
 };
 
@@ -65,29 +69,40 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
 class VobFilesAnswerTest : public VobFilesFormTest,
                            public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(VobFilesAnswerTest, LeavesTheSelectionInTheFolderFieldsToolTip) {
-    view["txtVOBFolder"].toolTip = "VTS_05_1.VOB";
+TEST_P(VobFilesAnswerTest, LeavesTheSelectionThatTheFolderFieldsToolTipShows) {
+    form.SetVobSelection("VTS_05_1.VOB");
     FakeVobFilesView& picker = Browse(dvd.Path().string());
     for (size_t row : GetParam().ticked)
         picker.items.at(row).ticked = true;
     VobFilesForm& open = *form.OpenVobFilesForm();
-    if (GetParam().ok)
-        open.cmdOK_Click();
-    else
-        open.cmdCancel_Click();
+    switch (GetParam().way) {
+    case WayOut::OK:
+        open.Click(VobFilesFormPosition("cmdOK"));
+        break;
+    case WayOut::Cancel:
+        open.Click(VobFilesFormPosition("cmdCancel"));
+        break;
+    case WayOut::EscapeOrCloseBox:
+        open.Dismiss();
+        break;
+    }
     EXPECT_EQ(Selection(), GetParam().selection) << GetParam().what;
+    EXPECT_EQ(form.VobSelection(), GetParam().selection) << GetParam().what;
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr) << GetParam().what;
     EXPECT_FALSE(picker.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, VobFilesAnswerTest,
-                         ::testing::Values(AnswerCase{"OK, ticked out of order",
-                                                      {2, 0},
-                                                      true,
-                                                      "VTS_01_1.VOB;vts_01_3.vob"},
-                                           AnswerCase{"OK, one ticked", {1}, true, "VTS_01_2.VOB"},
-                                           AnswerCase{"OK, none ticked", {}, true, ""},
-                                           AnswerCase{"Annulla after ticking", {0, 1}, false, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, VobFilesAnswerTest,
+    ::testing::Values(
+        AnswerCase{"OK, ticked out of order", {2, 0}, WayOut::OK, "VTS_01_1.VOB;vts_01_3.vob"},
+        AnswerCase{"OK, one ticked", {1}, WayOut::OK, "VTS_01_2.VOB"},
+        AnswerCase{"OK, none ticked", {}, WayOut::OK, ""},
+        AnswerCase{"Cancel after ticking", {0, 1}, WayOut::Cancel, "VTS_05_1.VOB"},
+        AnswerCase{"Escape or the close box after ticking",
+                   {0, 1},
+                   WayOut::EscapeOrCloseBox,
+                   "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesFormTest, ShownAgainWhileOpenItKeepsItsList) {
     FakeVobFilesView& picker = Browse(dvd.Path().string());
@@ -100,7 +115,7 @@ TEST_F(VobFilesFormTest, ShownAgainWhileOpenItKeepsItsList) {
     EXPECT_EQ(&again, &picker);
     EXPECT_EQ(view.pickers.size(), 1u);
     EXPECT_THAT(Items(again), ElementsAre("VTS_01_1.VOB", "VTS_01_2.VOB", "vts_01_3.vob"));
-    form.OpenVobFilesForm()->cmdOK_Click();
+    form.OpenVobFilesForm()->Click(VobFilesFormPosition("cmdOK"));
     EXPECT_EQ(Selection(), "VTS_01_2.VOB");
 
     FakeVobFilesView& fresh = Browse(other.Path().string());
@@ -112,7 +127,7 @@ TEST_F(VobFilesFormTest, ClosesWithTheMainWindowBeforeTheSettingsAreStored) {
     Browse(dvd.Path().string());
     bool pickerOpenAtStore = true;
     services.onUnload = [&] { pickerOpenAtStore = form.OpenVobFilesForm() != nullptr; };
-    form.Closing();
+    EXPECT_TRUE(form.CloseRequested());
     EXPECT_FALSE(pickerOpenAtStore);
     EXPECT_EQ(form.OpenVobFilesForm(), nullptr);
 }

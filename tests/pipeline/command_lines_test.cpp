@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace kestrova {
@@ -63,16 +64,37 @@ TEST(ProjectXCommand, EdgeCases) {
     }
 }
 
-TEST(DGIndexCommand, BothFormsInBothStyles) {
-    EXPECT_EQ(DGIndexCommand(R"(C:\DG\DGIndex.exe)", R"(D:\OUT\MOVIE)", true, PathStyle::Windows),
+TEST(DGIndexCommand, NamesTheStreamInBothStyles) {
+    EXPECT_EQ(DGIndexCommand(R"(C:\DG\DGIndex.exe)", R"(D:\OUT\MOVIE)", "ProjectXOut.mpv",
+                             PathStyle::Windows),
               R"("C:\DG\DGIndex.exe" -IF=[D:\OUT\MOVIE\ProjectXOut.mpv] -OM=0)"
               R"( -OF=[D:\OUT\MOVIE\DGIndexOut] -EXIT -HIDE)");
-    EXPECT_EQ(DGIndexCommand(R"(C:\DG\DGIndex.exe)", R"(D:\OUT\MOVIE)", false, PathStyle::Windows),
-              R"("C:\DG\DGIndex.exe" -IF=[D:\OUT\MOVIE\ProjectXOut.m2v] -OM=0)"
-              R"( -OF=[D:\OUT\MOVIE\DGIndexOut] -EXIT -HIDE)");
-    EXPECT_EQ(DGIndexCommand("/opt/dg/DGIndex.exe", "/home/u/out/Movie", true, PathStyle::Posix),
-              "\"/opt/dg/DGIndex.exe\" -IF=[/home/u/out/Movie/ProjectXOut.mpv] -OM=0 "
+    EXPECT_EQ(DGIndexCommand("/opt/dg/DGIndex.exe", "/home/u/out/Movie", "ProjectXOut.m1v",
+                             PathStyle::Posix),
+              "\"/opt/dg/DGIndex.exe\" -IF=[/home/u/out/Movie/ProjectXOut.m1v] -OM=0 "
               "-OF=[/home/u/out/Movie/DGIndexOut] -EXIT -HIDE");
+}
+
+TEST(IndexerInput, TakesTheFirstStreamThatExistsElseTheMpeg2One) {
+    struct Case {
+        std::vector<std::string> present;
+        const char* input;
+    };
+    const Case cases[] = {
+        {{}, "ProjectXOut.m2v"},
+        {{"ProjectXOut.m2v"}, "ProjectXOut.m2v"},
+        {{"ProjectXOut.mpv"}, "ProjectXOut.mpv"},
+        {{"ProjectXOut.m1v"}, "ProjectXOut.m1v"},
+        {{"ProjectXOut.m1v", "ProjectXOut.m2v"}, "ProjectXOut.m2v"},
+        {{"ProjectXOut.m1v", "ProjectXOut.m2v", "ProjectXOut.mpv"}, "ProjectXOut.mpv"},
+        {{"ProjectXOut.mp2", "ProjectXOut.ac3"}, "ProjectXOut.m2v"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexerInput([&](const std::string& name) {
+                      return std::find(c.present.begin(), c.present.end(), name) != c.present.end();
+                  }),
+                  c.input)
+            << c.present.size();
 }
 
 TEST(VirtualDubCommand, NamesTheProgramInItsFolder) {
@@ -99,7 +121,7 @@ TEST(CommandLines, AnyTextGivesALine) {
             EXPECT_EQ(
                 ProjectXCommand(java, jar, work, text(), {text(), text()}, style).rfind(start, 0),
                 0u);
-            EXPECT_NE(DGIndexCommand(text(), text(), i % 2 == 0, style).find(" -EXIT -HIDE"),
+            EXPECT_NE(DGIndexCommand(text(), text(), text(), style).find(" -EXIT -HIDE"),
                       std::string::npos);
         }
     }

@@ -15,12 +15,14 @@ struct Crop {
     std::string left, top, right, bottom, arInput, arOutput;
 };
 
-// The two calls as a run patches them, for margins and an aspect ratio that do not fail.
+// The two placeholders of a hand-written configuration as a run patches them, for margins and
+// an aspect ratio that do not fail.
 std::pair<std::string, std::string> Patched(const Crop& c) {
     const int32_t width = ResizeWidth(c.left, c.right);
     int32_t height = CroppedHeight(c.top, c.bottom);
     height = MultipleOf4(AspectCorrectedHeight(height, c.arOutput, c.arInput));
-    return {ClippingText(c.left, c.top, c.right, c.bottom), SizeText(width, height)};
+    return {WithClipping("SetClipping(10,10,10,10)", c.left, c.top, c.right, c.bottom),
+            WithSize("Config(720,576,0)", width, height)};
 }
 
 TEST(ConfigurationPatch, CropAndSize) {
@@ -69,20 +71,63 @@ TEST(ConfigurationPatch, CropAndSize) {
     }
 }
 
-TEST(ConfigurationPatch, ReplacesEveryPlaceholderOnceAndExactly) {
-    EXPECT_EQ(ReplaceAll("a SetClipping(10,10,10,10) b SetClipping(10,10,10,10)",
-                         kClippingPlaceholder, "X"),
-              "a X b X");
-    EXPECT_EQ(
-        ReplaceAll("setclipping(10,10,10,10) SetClipping(10,10,10,10 )", kClippingPlaceholder, "X"),
-        "setclipping(10,10,10,10) SetClipping(10,10,10,10 )");
+TEST(ConfigurationPatch, ReplacesEveryPlaceholderInEitherFormKeepingFurtherValues) {
+    auto clipped = [](std::string_view text) { return WithClipping(text, "1", "2", "3", "4"); };
+    auto sized = [](std::string_view text) { return WithSize(text, 704, 572); };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string clipped;
+        std::string sized;
+    };
+    // A resize configuration as VirtualDub 1.9.3 and later saves it.
+    const std::string saved = "instance[1].Config(720,576,0,4,3,1,0,0,1,1,720,576,2,0x000000);";
+    const Case cases[] = {
+        {"hand-written forms, twice each",
+         "a SetClipping(10,10,10,10) b SetClipping(10,10,10,10) Config(720,576,0)Config(720,576,0)",
+         "a SetClipping(1,2,3,4) b SetClipping(1,2,3,4) Config(720,576,0)Config(720,576,0)",
+         "a SetClipping(10,10,10,10) b SetClipping(10,10,10,10) "
+         "Config(704,572,0)Config(704,572,0)"},
+        {"a saved fifth clipping value is kept", "SetClipping(10,10,10,10,1);",
+         "SetClipping(1,2,3,4,1);", "SetClipping(10,10,10,10,1);"},
+        {"a saved resize keeps its twelve further values", saved, saved,
+         "instance[1].Config(704,572,0,4,3,1,0,0,1,1,720,576,2,0x000000);"},
+        {"two values alone", "Config(720,576)", "Config(720,576)", "Config(704,572)"},
+        {"case, blanks and longer numbers are other calls",
+         "setclipping(10,10,10,10) SetClipping(10,10,10,10 ) SetClipping(10,10,10,100) "
+         "Config(720,5760,0) Config(720,576 ,0) Config(7200,576,0)",
+         "setclipping(10,10,10,10) SetClipping(10,10,10,10 ) SetClipping(10,10,10,100) "
+         "Config(720,5760,0) Config(720,576 ,0) Config(7200,576,0)",
+         "setclipping(10,10,10,10) SetClipping(10,10,10,10 ) SetClipping(10,10,10,100) "
+         "Config(720,5760,0) Config(720,576 ,0) Config(7200,576,0)"},
+        {"a head at the very end is no call", "SetClipping(10,10,10,10", "SetClipping(10,10,10,10",
+         "SetClipping(10,10,10,10"},
+        {"the empty text", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clipped(c.text), c.clipped) << c.name;
+        EXPECT_EQ(sized(c.text), c.sized) << c.name;
+    }
     // Replaced text is not searched again, even when it forms a placeholder itself.
+    EXPECT_EQ(WithSize("Config(720,576,0)", 720, 576), "Config(720,576,0)");
     EXPECT_EQ(
-        ReplaceAll("Config(720,576,0)", kSizePlaceholder, "Config(720,576,0)Config(720,576,0)"),
-        "Config(720,576,0)Config(720,576,0)");
-    EXPECT_EQ(ReplaceAll("SetClipping(10,10,10,10,10,10,10)", "10,10", "1"),
-              "SetClipping(1,1,1,10)");
-    EXPECT_EQ(ReplaceAll("", kSizePlaceholder, "X"), "");
+        WithClipping("SetClipping(10,10,10,10)", "10,10,10,10)SetClipping(10", "10", "10", "10"),
+        "SetClipping(10,10,10,10)SetClipping(10,10,10,10)");
+}
+
+TEST(ConfigurationPatch, TellsWhetherAConfigurationHoldsAPlaceholder) {
+    const std::pair<const char*, bool> cases[] = {
+        {"VirtualDub.video.filters.instance[0].SetClipping(10,10,10,10);", true},
+        {"VirtualDub.video.filters.instance[0].SetClipping(10,10,10,10,0);", true},
+        {"VirtualDub.video.filters.instance[1].Config(720,576,0);", true},
+        {"instance[1].Config(720,576,0,4,3,1,0,0,1,1,720,576,2,0x000000);", true},
+        {"VirtualDub.video.filters.instance[0].SetClipping(8,0,8,0);", false},
+        {"VirtualDub.video.filters.instance[1].Config(704,576,0);", false},
+        {"Config(720,5760,0); SetClipping(10,10,10,100);", false},
+        {"", false},
+    };
+    for (const auto& [configuration, holds] : cases)
+        EXPECT_EQ(HoldsPlaceholder(configuration), holds) << configuration;
 }
 
 // The number of the failure that step raises, 0 for none.

@@ -32,6 +32,7 @@ protected:
     ConversionTest() {
         fs::create_directories(temp.Path() / "out");
         fs::create_directories(temp.Path() / "vd");
+        fs::create_directories(temp.Path() / "px"); // where ProjectX keeps its settings file
         testing::WriteBytes(temp / "config.vcf",
                             "SetClipping(10,10,10,10);\r\nConfig(720,576,0);\r\n");
         JobSettings& job = source.Settings();
@@ -53,20 +54,25 @@ protected:
     }
 
     JobSettings& Job() { return source.Settings(); }
-    std::string Work() const { return platform::ShortPath(In(temp / "out", "Movie")); }
+    std::string Work() const { return platform::PathForTools(In(temp / "out", "Movie")); }
     std::string WorkFile(const std::string& name) const { return ReadBytes(In(Work(), name)); }
     std::string JobList() const { return ReadBytes(temp / "vd/VirtualDub.jobs"); }
 
     void Start() {
-        Conversion conversion(source, {[this](const std::string& line, int32_t timeout) {
-                                           EXPECT_EQ(timeout, -1);
-                                           started.push_back(line);
-                                           if (duringTool)
-                                               duringTool(line);
-                                           return true;
-                                       },
-                                       [this](EndAction action) { endActions.push_back(action); },
-                                       nullptr, nullptr});
+        Conversion conversion(
+            source, {[this](const std::string& line, int32_t timeout, const ToolChannel&) {
+                         EXPECT_EQ(timeout, -1);
+                         started.push_back(line);
+                         if (duringTool)
+                             duringTool(line);
+                         return true;
+                     },
+                     [this](EndAction action) { endActions.push_back(action); },
+                     [this](Stage stage) {
+                         if (stageBegins)
+                             stageBegins(stage);
+                     },
+                     nullptr, nullptr, nullptr});
         current = &conversion;
         conversion.Run();
         current = nullptr;
@@ -77,6 +83,7 @@ protected:
     std::vector<std::string> started;
     std::vector<EndAction> endActions;
     std::function<void(const std::string&)> duringTool;
+    std::function<void(Stage)> stageBegins;
     Conversion* current = nullptr;
 };
 
@@ -150,6 +157,38 @@ TEST_F(ConversionTest, TheIndexerTakesTheStreamTheDemultiplexerLeft) {
     Job().Simulate = 1;
     Start();
     EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m2v]"), std::string::npos);
+
+    // MPEG-1 video, which the demultiplexer names .m1v, when there is no other stream.
+    testing::WriteBytes(In(Work(), "ProjectXOut.m1v"), "");
+    Start();
+    EXPECT_NE(WorkFile("CommandLines.txt").find("ProjectXOut.m1v]"), std::string::npos);
+}
+
+TEST_F(ConversionTest, TheScriptOpensTheAudioTrackByTheNameTheDemultiplexerGaveIt) {
+    struct Case {
+        AudioType audio;
+        const char* written; // by the demultiplexer, or nothing
+        const char* opened;
+    };
+    const Case cases[] = {
+        {AudioType::AC3_2, "ProjectXOut-02.ac3", "ProjectXOut-02.ac3"},
+        {AudioType::AC3_3, "ProjectXOut-03.ac3", "ProjectXOut-03.ac3"},
+        {AudioType::AC3_2, nullptr, "ProjectXOut[1].ac3"},
+        {AudioType::AC3_3, "ProjectXOut-02.ac3", "ProjectXOut[2].ac3"},
+        {AudioType::AC3, "ProjectXOut-02.ac3", "ProjectXOut.ac3"},
+    };
+    Job().Simulate = 1;
+    for (const auto& c : cases) {
+        Job().Audio = c.audio;
+        fs::remove_all(In(temp / "out", "Movie"));
+        fs::create_directory(In(temp / "out", "Movie"));
+        if (c.written != nullptr)
+            testing::WriteBytes(In(Work(), c.written), "");
+        Start();
+        EXPECT_NE(WorkFile("virtualdub.avs").find("DirectShowSource(\"" + In(Work(), c.opened)),
+                  std::string::npos)
+            << c.opened;
+    }
 }
 
 TEST_F(ConversionTest, ASecondRunReplacesEveryFile) {
@@ -197,7 +236,7 @@ TEST_F(ConversionTest, FoldersAreTakenOnceAtTheStartAndSwitchesAtEachStage) {
 TEST_F(ConversionTest, AnEmptyTitleMakesTheOutputFolderTheWorkFolder) {
     Job().Title = "";
     Start();
-    const std::string out = platform::ShortPath(temp / "out");
+    const std::string out = platform::PathForTools(temp / "out");
     EXPECT_NE(ReadBytes(In(out, "CommandLines.txt")).find(" -out \"" + out + "\" -name"),
               std::string::npos);
     EXPECT_NE(
@@ -220,7 +259,7 @@ TEST_F(ConversionTest, AStartDuringARunDoesNothing) {
 TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
     Job().AtEnd = EndAction::Suspend;
-    duringTool = [&](const std::string&) { current->Stop(); };
+    duringTool = [&](const std::string&) { current->StopAfterRunningTool(); };
     Start();
     EXPECT_EQ(started.size(), 1u);
     EXPECT_FALSE(fs::exists(In(Work(), "virtualdub.avs")));
@@ -234,24 +273,64 @@ TEST_F(ConversionTest, AStoppedRunEndsOnceItsToolHasEnded) {
     EXPECT_EQ(endActions.size(), 1u);
 }
 
-TEST_F(ConversionTest, StopOutsideARunChangesNothing) {
-    Conversion conversion(source, {[](const std::string&, int32_t) { return true; },
-                                   [](EndAction) {}, nullptr, nullptr});
-    conversion.Stop();
+// A stop that comes while no tool runs, as while Wine is asked for the next tool's names,
+// starts no tool after it.
+TEST_F(ConversionTest, AStopWhileAStageIsPreparedStartsNoToolAfterIt) {
+    Job().RunDemultiplexing = Job().RunReindexing = Job().RunCompression = 1;
+    Job().AtEnd = EndAction::Suspend;
+    for (const Stage stopAt : {Stage::Indexing, Stage::Compressing}) {
+        started.clear();
+        stageBegins = [&](Stage stage) {
+            if (stage == stopAt)
+                current->StopAfterRunningTool();
+        };
+        Start();
+        EXPECT_EQ(started.size(), stopAt == Stage::Indexing ? 1u : 2u);
+        EXPECT_FALSE(fs::exists(In(Work(), "CommandLines.txt")));
+        EXPECT_TRUE(endActions.empty());
+    }
+}
+
+TEST_F(ConversionTest, StopAfterRunningToolOutsideARunChangesNothing) {
+    Conversion conversion(source,
+                          {[](const std::string&, int32_t, const ToolChannel&) { return true; },
+                           [](EndAction) {}, nullptr, nullptr, nullptr, nullptr});
+    conversion.StopAfterRunningTool();
     conversion.Run();
     EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
 }
 
-TEST_F(ConversionTest, EndActionAlsoAfterASimulatedRun) {
-    Job().Simulate = 1;
-    for (EndAction action : {EndAction::Nothing, EndAction::Suspend, EndAction::Hibernate}) {
+// Only a run that is not simulated puts the machine to sleep: simulation is read as the run
+// ends, so switching it on while a tool runs keeps the machine awake too.
+TEST_F(ConversionTest, OnlyARunThatIsNotSimulatedCarriesOutTheEndAction) {
+    const struct {
+        const char* name;
+        CheckValue simulate;
+        bool simulateWhileAToolRuns;
+        EndAction atEnd;
+        std::vector<EndAction> expected;
+    } cases[] = {
+        {"real, Suspend", 0, false, EndAction::Suspend, {EndAction::Suspend}},
+        {"real, Hibernate", 0, false, EndAction::Hibernate, {EndAction::Hibernate}},
+        {"real, Do nothing", 0, false, EndAction::Nothing, {}},
+        {"simulated, Suspend", 1, false, EndAction::Suspend, {}},
+        {"simulated, Hibernate", 1, false, EndAction::Hibernate, {}},
+        {"greyed Simulate, Suspend", 2, false, EndAction::Suspend, {}},
+        {"simulation switched on while a tool runs", 0, true, EndAction::Hibernate, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         endActions.clear();
-        Job().AtEnd = action;
+        Job().Simulate = c.simulate;
+        Job().RunDemultiplexing = 1;
+        Job().AtEnd = c.atEnd;
+        duringTool = [&](const std::string&) {
+            if (c.simulateWhileAToolRuns)
+                Job().Simulate = 1;
+        };
         Start();
-        EXPECT_EQ(endActions.size(), action == EndAction::Nothing ? 0u : 1u);
-        if (!endActions.empty()) {
-            EXPECT_EQ(endActions[0], action);
-        }
+        EXPECT_EQ(endActions, c.expected);
+        EXPECT_TRUE(fs::exists(In(Work(), "CommandLines.txt")));
     }
 }
 
@@ -310,15 +389,26 @@ TEST_F(ConversionTest, IgnoreAtTheWorkFolderGoesOnWithTheLongPath) {
               std::string::npos);
 }
 
-TEST_F(ConversionTest, AMissingJobListFolderStillStartsTheCompressor) {
+// A job list that cannot be written is reported by WriteFile. Ignore there goes on with the
+// run, whose compressor still starts; Abort there ends the run, as Abort anywhere in it does:
+// no tool starts, nothing more is written and no end action is taken.
+TEST_F(ConversionTest, AnAbortWritingTheJobListEndsTheRun) {
     Job().VirtualDubFolder = temp / "no-vd";
     Job().RunCompression = 1;
-    ScriptedBox box({Abort}); // WriteFile's own box: its Abort ends only WriteFile
-    Start();
-    EXPECT_EQ(box.Shown().size(), 1u);
-    EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos);
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_FALSE(WorkFile("CommandLines.txt").empty());
+    Job().AtEnd = EndAction::Suspend;
+    for (const int32_t answer : {Ignore, Abort}) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        started.clear();
+        endActions.clear();
+        ScriptedBox box({answer, Ignore});
+        Start();
+        ASSERT_GE(box.Shown().size(), 1u) << answer;
+        EXPECT_NE(box.Shown()[0].text.find("procedure WriteFile"), std::string::npos) << answer;
+        const bool goesOn = answer == Ignore;
+        EXPECT_EQ(started.size(), goesOn ? 1u : 0u) << answer;
+        EXPECT_EQ(fs::exists(In(Work(), "CommandLines.txt")), goesOn) << answer;
+        EXPECT_EQ(endActions.size(), goesOn ? 1u : 0u) << answer;
+    }
 }
 
 TEST_F(ConversionTest, AnEmptyOrMissingConfigurationGivesAJobListWithoutIt) {

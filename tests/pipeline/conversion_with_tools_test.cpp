@@ -34,6 +34,7 @@ public: // for the cases below, which arrange a run on the fixture
         fs::create_directories(temp.Path() / "out");
         fs::create_directories(temp.Path() / "dvd");
         fs::create_directories(temp.Path() / "vd");
+        fs::create_directories(temp.Path() / "px");
         java = standins::Install(standins::kJava, temp.Path(), "java");
         dgIndex = standins::Install(standins::kDGIndex, temp.Path(), "DGIndex.exe");
         virtualDub = standins::Install(standins::kVirtualDub, temp.Path() / "vd", "VirtualDub.exe");
@@ -51,18 +52,19 @@ public: // for the cases below, which arrange a run on the fixture
     }
 
     std::string Work() const {
-        return platform::ShortPath(In(temp / "out", source.Current().Title));
+        return platform::PathForTools(In(temp / "out", source.Read(&JobSettings::Title)));
     }
 
     // Runs the conversion; how it ended.
     RunOutcome Start() {
         outcome = {RunOutcome::Ending::WentWrong, "the run told no outcome"};
-        Conversion conversion(source, {[](const std::string& line, int32_t timeout) {
-                                           return ExecCmd(line, timeout, [] {});
-                                       },
-                                       [](EndAction) { FAIL() << "no end action was asked for"; },
-                                       [this](Stage stage) { stages.push_back(stage); },
-                                       [&](const RunOutcome& ended) { outcome = ended; }});
+        Conversion conversion(
+            source, {[](const std::string& line, int32_t timeout, const ToolChannel& channel) {
+                         return ExecCmd(line, timeout, nullptr, channel);
+                     },
+                     [](EndAction) { FAIL() << "no end action was asked for"; },
+                     [this](Stage stage) { stages.push_back(stage); },
+                     [&](const RunOutcome& ended) { outcome = ended; }, nullptr, nullptr});
         conversion.Run();
         return outcome;
     }
@@ -113,7 +115,7 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
         source.Settings().OutputFolder = output;
         source.Settings().Title = c.title;
         Start();
-        const std::string work = platform::ShortPath(In(output, c.title));
+        const std::string work = platform::PathForTools(In(output, c.title));
         const auto calls = standins::Calls(dgIndex);
         ASSERT_FALSE(calls.empty()) << c.what;
         EXPECT_EQ(calls.back(), (std::vector<std::string>{
@@ -125,11 +127,107 @@ TEST_F(ConversionWithToolsTest, TheIndexerGetsFiveArgumentsWhateverTheFolderAndT
     EXPECT_EQ(standins::Calls(dgIndex).size(), std::size(cases));
 }
 
-TEST_F(ConversionWithToolsTest, AnMpvStreamGoesToTheIndexer) {
-    standins::Control(java, "video=mpv\n");
+// What the tools wrote, and Kestrova's own lines about them, are in the work folder's log,
+// begun anew by each run that starts a tool.
+TEST_F(ConversionWithToolsTest, TheRunsLogHoldsWhatTheToolsWroteAndHowTheyEnded) {
+    JobSettings& job = source.Settings();
+    // The probe refuses the demultiplexer's first argument, on its standard error.
+    job.JavaPath = standins::Install(standins::kProbe, temp.Path(), "probe");
+    job.DGIndexPath = In(temp.Path().string(), "missing.exe");
+    job.RunCompression = 0;
+    for (int run = 0; run < 2; ++run)
+        Start();
+    const std::string log = ReadBytes(In(Work(), "Kestrova.log"));
+    const std::string expected[] = {
+        "Kestrova: Java starts: \"" + job.JavaPath + "\" -jar ",
+        "\r\nprocess probe: unknown step -jar",
+        "\nKestrova: Java ended with exit code 2.\r\n",
+        "Kestrova: DGIndex starts: \"" + job.DGIndexPath + "\" -IF=[",
+        "\r\nKestrova: DGIndex could not be started.\r\n",
+    };
+    size_t at = 0;
+    for (const std::string& part : expected) {
+        const size_t found = log.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\nin:\n" << log;
+        at = found + part.size();
+    }
+    EXPECT_EQ(log.find("Java starts", log.find("Java starts") + 1), std::string::npos)
+        << "the second run added to the first run's log";
+}
+
+// The indexer reads "-IF" as a list of files separated by "," that ends at the first "]": a
+// work folder holding either gives it no file it can open, unless a short name hides it (as
+// Wine gives every such name one).
+TEST_F(ConversionWithToolsTest, ACommaOrABracketInTheWorkFolderLeavesTheIndexerNoInput) {
+    const RunOutcome expected =
+        platform::NativePathStyle() == PathStyle::Windows
+            ? RunOutcome{RunOutcome::Ending::Finished, {}}
+            : RunOutcome{RunOutcome::Ending::WentWrong, "no DGIndexOut.d2v after indexing"};
+    for (const char* title : {"Movie, Act 1", "Movie]", "[Movie] 2"}) {
+        source.Settings().Title = title;
+        EXPECT_EQ(Start(), expected) << title;
+        EXPECT_TRUE(fs::exists(In(Work(), "ProjectXOut.m2v"))) << title;
+    }
+}
+
+// ProjectX stops at once without its settings file: a run makes it empty where the line names
+// it, and leaves one that is there as it is.
+TEST_F(ConversionWithToolsTest, ProjectXGetsItsSettingsFileBesideTheJar) {
+    const std::string settings = In(temp / "px", "X.ini");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished);
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_EQ(ReadBytes(settings), "");
+
+    testing::WriteBytes(settings, "ExternPanel.renameVideo=1\r\n");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished);
+    EXPECT_EQ(ReadBytes(settings), "ExternPanel.renameVideo=1\r\n");
+
+    // Only a run of the demultiplexer needs it.
+    fs::remove(settings);
+    source.Settings().RunDemultiplexing = 0;
     Start();
-    ASSERT_EQ(standins::Calls(dgIndex).size(), 1u);
-    EXPECT_EQ(standins::Calls(dgIndex)[0][0], "-IF=[" + In(Work(), "ProjectXOut.mpv") + "]");
+    EXPECT_FALSE(fs::exists(settings));
+    source.Settings().RunDemultiplexing = 1;
+    source.Settings().Simulate = 1;
+    Start();
+    EXPECT_FALSE(fs::exists(settings));
+}
+
+// Whatever the audio choice, the compressor opens every file that the script names: the
+// plug-ins it loads and the streams under the names the demultiplexer gave them.
+TEST_F(ConversionWithToolsTest, EveryAudioChoiceOpensFilesTheDemultiplexerWrote) {
+    standins::Control(virtualDub, "sources=read\n");
+    JobSettings& job = source.Settings();
+    job.DGDecodePath = temp / "DGDecode.dll";
+    testing::WriteBytes(job.DGDecodePath, "plug-in");
+    job.MpaSourcePath = temp / "no mpasource.dll"; // needed for MP2 alone
+    const std::pair<AudioType, const char*> cases[] = {
+        {AudioType::AC3, "ac3"},
+        {AudioType::AC3_2, "ac3 ac3"},
+        {AudioType::AC3_3, "ac3 ac3 ac3"},
+        {AudioType::AC3_3, "mp2 ac3 ac3 ac3"},
+    };
+    for (const auto& [audio, streams] : cases) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        job.Audio = audio;
+        standins::Control(java, std::string("audio=") + streams + "\n");
+        EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished) << streams;
+    }
+    job.Audio = AudioType::MPA;
+    standins::Control(java, "audio=mp2\n");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::WentWrong); // the missing plug-in
+    testing::WriteBytes(job.MpaSourcePath, "plug-in");
+    EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished);
+}
+
+TEST_F(ConversionWithToolsTest, AnMpvOrAnMpeg1StreamGoesToTheIndexer) {
+    for (const char* video : {"mpv", "m1v"}) {
+        fs::remove_all(In(temp / "out", "Movie"));
+        standins::Control(java, std::string("video=") + video + "\n");
+        EXPECT_EQ(Start().ending, RunOutcome::Ending::Finished) << video;
+        EXPECT_EQ(standins::Calls(dgIndex).back()[0],
+                  "-IF=[" + In(Work(), std::string("ProjectXOut.") + video) + "]");
+    }
 }
 
 TEST_F(ConversionWithToolsTest, OnlyCompressionReusesAnEarlierRunsOutput) {
@@ -175,7 +273,7 @@ TEST_F(ConversionWithToolsTest, NoShellEverSeesTheTitle) {
     EXPECT_FALSE(fs::exists(temp / "pwned3"));
     ASSERT_EQ(standins::Calls(java).size(), 1u);
     EXPECT_EQ(standins::Calls(java)[0][3], Work()); // one argument, title and all
-    EXPECT_TRUE(fs::exists(In(Work(), source.Current().Title + ".avi")));
+    EXPECT_TRUE(fs::exists(In(Work(), source.Settings().Title + ".avi")));
 }
 
 using Ending = RunOutcome::Ending;
@@ -198,7 +296,7 @@ TEST_P(RunOutcomeTest, TellsHowTheRunEnded) {
     GetParam().arrange(*this);
     stages.clear();
     EXPECT_EQ(Start(), GetParam().outcome) << GetParam().what;
-    if (GetParam().outcome.ending != Ending::Stopped) {
+    if (GetParam().outcome.ending != Ending::Aborted) {
         EXPECT_THAT(stages,
                     ::testing::ElementsAre(Stage::Demultiplexing, Stage::Indexing,
                                            Stage::WritingScriptAndJobList, Stage::Compressing));
@@ -211,7 +309,7 @@ TEST_F(ConversionWithToolsTest, AFailureInTheBoxStillEndsTheRun) {
     testing::ScriptedBox box({testing::ScriptedBox::kFailInBox});
     source.Settings().OutputFolder = temp / "missing";
     EXPECT_THROW(Start(), Failure);
-    EXPECT_EQ(outcome, (RunOutcome{Ending::Stopped, {}}));
+    EXPECT_EQ(outcome, (RunOutcome{Ending::FailedInErrorBox, {}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,10 +326,32 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"the compressor writing no AVI",
                     [](auto& run) { standins::Control(run.virtualDub, "behaviour=fail\n"); },
                     {Ending::WentWrong, "no Movie.avi after compression"}},
-        OutcomeCase{"the demultiplexer failing, and the indexer after it",
+        OutcomeCase{"the indexer leaving its index unfinished",
+                    [](auto& run) { standins::Control(run.dgIndex, "finished=no\n"); },
+                    {Ending::WentWrong, "the indexer did not finish DGIndexOut.d2v"}},
+        OutcomeCase{"the compressor failing with exit code 0",
+                    [](auto& run) { standins::Control(run.virtualDub, "job=fail\n"); },
+                    {Ending::WentWrong, "compression failed: Out of disk space."}},
+        OutcomeCase{"the compressor compressing the frame server's error clip",
+                    [](auto& run) { standins::Control(run.virtualDub, "clip=error\n"); },
+                    {Ending::WentWrong,
+                     "Movie.avi holds 240 frames at 24 fps, not the title's 100 frames at 25 fps"}},
+        OutcomeCase{"the compressor making the title less its cut",
+                    [](auto& run) {
+                        run.source.Settings().StartOffset = "10";
+                        run.source.Settings().StopOffset = "15";
+                    },
+                    {Ending::Finished, {}}},
+        OutcomeCase{"the demultiplexer finding no stream it knows, and the indexer after it",
+                    [](auto& run) { standins::Control(run.java, "video=\n"); },
+                    {Ending::WentWrong, "no ProjectXOut.m2v, ProjectXOut.mpv or ProjectXOut.m1v "
+                                        "after demultiplexing"}},
+        OutcomeCase{"the demultiplexer ending with exit code 1, as without its -ini file",
                     [](auto& run) { standins::Control(run.java, "behaviour=fail\n"); },
-                    {Ending::WentWrong, "no ProjectXOut.m2v or ProjectXOut.mpv after "
-                                        "demultiplexing"}},
+                    {Ending::WentWrong, "ProjectX stopped: its -ini file was not found"}},
+        OutcomeCase{"the demultiplexer with nothing to process",
+                    [](auto& run) { standins::Control(run.java, "projectx=nothing\n"); },
+                    {Ending::WentWrong, "ProjectX found nothing to process"}},
         OutcomeCase{"an index left by an earlier run, the indexer failing now",
                     [](auto& run) {
                         run.Start();
@@ -250,7 +370,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {Ending::Finished, {}}},
         OutcomeCase{"Abort at the work folder",
                     [](auto& run) { run.source.Settings().OutputFolder = run.temp / "missing"; },
-                    {Ending::Stopped, {}}}));
+                    {Ending::Aborted, {}}},
+        OutcomeCase{
+            "Abort writing the job list, inside WriteFile",
+            [](auto& run) { run.source.Settings().VirtualDubFolder = run.temp / "missing"; },
+            {Ending::Aborted, {}}}));
 
 } // namespace
 } // namespace kestrova

@@ -45,16 +45,42 @@ TEST(ScriptText, MatchesTheGoldenFileForEveryAudioType) {
               Golden("virtualdub_ac3_2_posix.avs"));
 }
 
+// The demultiplexer's own names for the second and third track where it wrote them, else the
+// bracketed ones; the naming touches no other choice.
+TEST(ScriptText, OpensTheAudioFileByTheNamingFound) {
+    struct Case {
+        AudioType audio;
+        const char* bracketed;
+        const char* numbered;
+    };
+    const Case cases[] = {
+        {AudioType::MPA, "ProjectXOut.mp2", "ProjectXOut.mp2"},
+        {AudioType::AC3, "ProjectXOut.ac3", "ProjectXOut.ac3"},
+        {AudioType::AC3_2, "ProjectXOut[1].ac3", "ProjectXOut-02.ac3"},
+        {AudioType::AC3_3, "ProjectXOut[2].ac3", "ProjectXOut-03.ac3"},
+        {AudioType::Wav, "ProjectXOut.mp2.wav", "ProjectXOut.mp2.wav"},
+        {AudioType::NoAudio, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AudioFileName(c.audio, TrackNaming::Bracketed), c.bracketed);
+        EXPECT_EQ(AudioFileName(c.audio, TrackNaming::Numbered), c.numbered);
+    }
+    EXPECT_EQ(ScriptText("dg.dll", "mpa.dll", R"(D:\W)", AudioType::AC3_3, PathStyle::Windows,
+                         TrackNaming::Numbered),
+              "LoadPlugin(\"dg.dll\")\r\nVideo=MPEG2Source(\"D:\\W\\DGIndexOut.d2v\")\r\n"
+              "Audio=DirectShowSource(\"D:\\W\\ProjectXOut-03.ac3\")\r\nAudioDub(Video,Audio)");
+}
+
 // The job list as the run patches it, for crop 8/0/8/0 at an aspect of 1:1.
 std::string PatchedJob(const std::string& workFolder, const std::string& configuration,
                        PathStyle style, const VideoFormat& format) {
     std::string job =
         JobText(workFolder, "Movie", configuration, "10", "", "Movie", style, format.rate);
-    job = ReplaceAll(job, kClippingPlaceholder, ClippingText("8", "0", "8", "0"));
+    job = WithClipping(job, "8", "0", "8", "0");
     const int32_t width = ResizeWidth("8", "8", format.width);
     const int32_t height =
         MultipleOf4(AspectCorrectedHeight(CroppedHeight("0", "0", format.height), "1", "1"));
-    return ReplaceAll(job, kSizePlaceholder, SizeText(width, height));
+    return WithSize(job, width, height);
 }
 
 TEST(JobText, MatchesTheGoldenFiles) {

@@ -59,23 +59,23 @@ TEST(WorkFolder, IsCreatedWhenMissingAndUsedInItsShortForm) {
     const std::string work = LongWorkFolder(NormalisedFolder(temp.Path().string(), style), "Movie");
     CreateWorkFolderWhenMissing(work);
     EXPECT_TRUE(std::filesystem::is_directory(work));
-    EXPECT_TRUE(std::filesystem::equivalent(platform::ShortPath(work), work));
+    EXPECT_TRUE(std::filesystem::equivalent(platform::PathForTools(work), work));
     if (style == PathStyle::Posix) {
-        EXPECT_EQ(platform::ShortPath(work), std::filesystem::canonical(work).string());
+        EXPECT_EQ(platform::PathForTools(work), std::filesystem::canonical(work).string());
     }
     CreateWorkFolderWhenMissing(work); // an existing folder is used as it is
     EXPECT_TRUE(std::filesystem::is_directory(work));
 }
 
-TEST(WorkFolder, ShortFormResolvesLinksAndDots) {
+TEST(WorkFolder, OnPosixTheToolsGetItsPathWithLinksAndDotsResolved) {
     if (platform::NativePathStyle() == PathStyle::Windows)
-        GTEST_SKIP() << "a POSIX short form";
+        GTEST_SKIP() << "the POSIX form";
     TempFolder temp;
     std::filesystem::create_directory(temp.Path() / "real");
     std::filesystem::create_directory_symlink(temp.Path() / "real", temp.Path() / "link");
-    EXPECT_EQ(platform::ShortPath(temp / "link/../real/./"),
+    EXPECT_EQ(platform::PathForTools(temp / "link/../real/./"),
               std::filesystem::canonical(temp.Path() / "real").string());
-    EXPECT_EQ(platform::ShortPath(temp / "link"),
+    EXPECT_EQ(platform::PathForTools(temp / "link"),
               std::filesystem::canonical(temp.Path() / "real").string());
 }
 
@@ -94,7 +94,7 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
     const std::string missingParent =
         temp / "no-such-folder" + Separator(platform::NativePathStyle()) + "Movie";
     EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(missingParent); }), 76);
-    EXPECT_EQ(NumberOfFailure([&] { platform::ShortPath(missingParent); }), 76);
+    EXPECT_EQ(NumberOfFailure([&] { platform::PathForTools(missingParent); }), 76);
 
     // A name the file system does not allow: too long for POSIX, a forbidden character for
     // Windows.
@@ -107,7 +107,7 @@ TEST(WorkFolder, FailuresNameTheCauseAndCreateNothing) {
     const std::string file = temp / "Movie";
     testing::WriteBytes(file, "not a folder");
     EXPECT_EQ(NumberOfFailure([&] { CreateWorkFolderWhenMissing(file); }), 0);
-    EXPECT_EQ(NumberOfFailure([&] { platform::ShortPath(file); }), 76);
+    EXPECT_EQ(NumberOfFailure([&] { platform::PathForTools(file); }), 76);
     EXPECT_EQ(testing::ReadBytes(file), "not a folder");
 
     // A hidden entry is not seen, so creating over it is tried and fails.

@@ -64,6 +64,25 @@ TEST_F(TitleVideoFormatTest, WithoutAChoiceTheFilesAreTakenInThePickersOrder) {
     EXPECT_EQ(Format({}), kNtsc);
 }
 
+// The files the preview reads as the title: the chosen ones in their order, else every file
+// of the folder's title sets that the picker offers, menus left out.
+TEST_F(TitleVideoFormatTest, TheTitlesFiles) {
+    PutPal("VTS_01_0.VOB");
+    PutPal("VTS_01_1.VOB");
+    PutPal("VTS_01_2.VOB");
+    PutPal("VTS_02_0.VOB");
+    PutPal("VTS_02_1.VOB");
+    PutPal("VIDEO_TS.VOB");
+    const std::string folder = Folder();
+    EXPECT_EQ(TitleVobPaths(folder, {}),
+              (std::vector<std::string>{folder + "VTS_01_1.VOB", folder + "VTS_01_2.VOB",
+                                        folder + "VTS_02_1.VOB"}));
+    EXPECT_EQ(TitleVobPaths(folder, {"VTS_02_1.VOB", "VTS_01_0.VOB"}),
+              (std::vector<std::string>{folder + "VTS_02_1.VOB", folder + "VTS_01_0.VOB"}));
+    EXPECT_EQ(TitleVobPaths(folder + "missing" + Separator(platform::NativePathStyle()), {}),
+              std::vector<std::string>{});
+}
+
 TEST_F(TitleVideoFormatTest, NothingToReadTellsNothing) {
     EXPECT_EQ(Format({}), std::nullopt); // an empty folder
     PutNtsc("VTS_01_0.VOB");

@@ -1,5 +1,6 @@
 #include "pipeline/video_format.h"
 
+#include "common/special_files.h"
 #include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -93,6 +95,14 @@ TEST(ReadVideoFormat, HeaderFields) {
         WriteBytes(temp / "VTS_01_1.VOB", HeaderAt(100, c.header));
         EXPECT_EQ(ReadVideoFormat(temp / "VTS_01_1.VOB"), c.format) << c.name;
     }
+    // A file that holds no more than the bytes kept between two reads, then one that holds
+    // the header up to its marker bit, all the reader needs.
+    for (const size_t length : {1u, 4u, 10u, 11u}) {
+        WriteBytes(temp / "VTS_01_1.VOB", SequenceHeader(720, 480, 4).substr(0, length));
+        EXPECT_EQ(ReadVideoFormat(temp / "VTS_01_1.VOB"),
+                  length == 11 ? std::optional(kNtsc) : std::nullopt)
+            << length << " bytes";
+    }
 }
 
 TEST(ReadVideoFormat, LooksOnlyIntoTheFirstMegabytes) {
@@ -116,11 +126,17 @@ TEST(ReadVideoFormat, LooksOnlyIntoTheFirstMegabytes) {
     }
 }
 
-TEST(ReadVideoFormat, AFolderTellsNothing) {
+// Neither a folder nor a pipe, a socket or a device in place of a VOB file is waited on or
+// read.
+TEST(ReadVideoFormat, WhatIsNoFileTellsNothing) {
     TempFolder temp;
     std::filesystem::create_directory(temp / "VTS_01_1.VOB");
-    EXPECT_EQ(ReadVideoFormat(temp / "VTS_01_1.VOB"), std::nullopt);
-    EXPECT_EQ(ReadVideoFormat(""), std::nullopt);
+    std::vector<std::string> names = {temp / "VTS_01_1.VOB", ""};
+    for (const std::string& special : testing::NoRegularFiles(temp.Path()))
+        names.push_back(special);
+    const testing::WaitLimit limit(20);
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadVideoFormat(name), std::nullopt) << name;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pipeline/vob_listing.h"
 
 #include "common/temp_folder.h"
+#include "platform/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,10 +28,16 @@ TEST(VobFileNamesTest, OffersTheTitleFilesSortedAsTheFileSystemSpellsThem) {
                 ElementsAre("VTS_01_0.VOB", "vts_01_1.vob", "VTS_01_2.VOB", "VTS_02_1.VOB"));
 }
 
+// The field's text may end in a separator (a drive root always does); the run's normalised
+// folder always does, and its pattern adds none.
 TEST(VobFileNamesTest, AFolderEndingInASeparatorListsTheSameFiles) {
     TempFolder folder;
     WriteBytes(folder / "VTS_01_1.VOB", "");
-    EXPECT_THAT(VobFileNames(folder.Path().string() + "/"), ElementsAre("VTS_01_1.VOB"));
+    const std::string normalised = folder.Path().string() + Separator(platform::NativePathStyle());
+    EXPECT_THAT(VobFileNames(normalised), ElementsAre("VTS_01_1.VOB"));
+    EXPECT_THAT(VobFileNamesIn(normalised), ElementsAre("VTS_01_1.VOB"));
+    EXPECT_THAT(VobFileNamesIn(folder.Path().string()), IsEmpty())
+        << "the pattern follows the normalised folder directly";
 }
 
 TEST(VobFileNamesTest, AFolderWithoutTitleFilesOrNoFolderAtAllListsNothing) {

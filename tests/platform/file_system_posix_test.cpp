@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrova::platform {
 namespace {
@@ -62,11 +64,18 @@ TEST(FileSystemPosix, TheUsersSettingsFolderFollowsTheBaseDirectoryRules) {
         const ScopedVariable home("HOME", c.home);
         EXPECT_EQ(UserSettingsFolder(), c.folder) << c.name;
     }
-    // Without HOME, the home folder the system keeps for the user.
+    // Without HOME, or with one that is no absolute path, which would put the settings
+    // wherever the program was started, the home folder the system keeps for the user.
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string kept = std::string(user->pw_dir) + "/.config/kestrova";
     const ScopedVariable configuration("XDG_CONFIG_HOME", unset);
-    const ScopedVariable home("HOME", unset);
-    EXPECT_TRUE(UserSettingsFolder().ends_with("/.config/kestrova")) << UserSettingsFolder();
-    EXPECT_NE(UserSettingsFolder(), "/.config/kestrova");
+    for (const std::optional<std::string>& value :
+         {unset, std::optional<std::string>(""), std::optional<std::string>("home/u"),
+          std::optional<std::string>(".")}) {
+        const ScopedVariable home("HOME", value);
+        EXPECT_EQ(UserSettingsFolder(), kept) << value.value_or("unset");
+    }
 }
 
 TEST(FileSystemPosix, MakeFoldersMakesEveryMissingLevelForTheUserAlone) {

@@ -4,18 +4,76 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <windows.h>
+
+#include <sddl.h>
 
 namespace kestrova::platform {
 namespace {
 
 using testing::TempFolder;
 
+// What Windows makes of the text when no one asks it to be exact: the ANSI code page's
+// look-alike or its default character where the page has no such character.
+std::string PlainAnsi(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                              static_cast<int>(wide.size()))));
+    std::string ansi(wide.size() * 2, '\0');
+    ansi.resize(static_cast<size_t>(
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+                              static_cast<int>(ansi.size()), nullptr, nullptr)));
+    return ansi;
+}
+
+// Only a character that the code page holds as itself is converted; one that Windows would
+// give as a look-alike (its "best fit") or as the default character leaves the whole text
+// without a system form, so that no tool and no 8-bit file gets another name than the user's.
+TEST(FileSystemWin32, TheSystemTextCarriesACharacterOnlyAsItself) {
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the cases are those of code page 1252, the system's is " << ::GetACP();
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<std::string> system; // nothing: refused
+        std::string plain;                 // what the conversion without care gives
+    } cases[] = {
+        {"ASCII", "C:\\Film\\Title 1", "C:\\Film\\Title 1", "C:\\Film\\Title 1"},
+        {"the empty text", "", "", ""},
+        {"Latin-1 letters", "Caf\xC3\xA9 \xC3\x9C", "Caf\xE9 \xDC", "Caf\xE9 \xDC"},
+        {"a page's own character beyond Latin-1", "\xE2\x82\xAC 5", "\x80 5", "\x80 5"},
+        {"a question mark, the default character itself", "Why?", "Why?", "Why?"},
+        {"a fullwidth quote, best fit a quote",
+         "a\xEF\xBC\x82"
+         "b",
+         std::nullopt, "a\"b"},
+        {"fullwidth letters, best fit plain ones", "\xEF\xBC\xA3:\\\xEF\xBC\xA6", std::nullopt,
+         "C:\\F"},
+        {"a letter with a macron, best fit without", "\xC4\x80", std::nullopt, "A"},
+        {"infinity, best fit an eight", "\xE2\x88\x9E", std::nullopt, "8"},
+        {"a CJK letter, no mapping at all", "\xE4\xB8\x80", std::nullopt, "?"},
+        {"bytes that are no UTF-8",
+         "a\xFF"
+         "b",
+         std::nullopt, "a?b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToSystemText(c.text), c.system) << c.name;
+        EXPECT_EQ(PlainAnsi(c.text), c.plain) << c.name << ": the case shows no such mapping";
+        if (c.system) {
+            EXPECT_EQ(FromSystemText(*c.system), c.text) << c.name;
+        }
+    }
+}
+
 TEST(FileSystemWin32, TheShortFormOfALongNameWithBlanksOpensTheSameFolder) {
     TempFolder temp;
     const std::string folder = temp / "A folder with a rather long name";
     CreateFolder(folder);
-    const std::string shortForm = ShortPath(folder);
+    const std::string shortForm = PathForTools(folder);
     EXPECT_EQ(shortForm.find(' '), std::string::npos) << shortForm;
     EXPECT_NE(shortForm, folder);
     testing::WriteBytes(folder + "\\probe.txt", "x");
@@ -57,13 +115,44 @@ TEST(FileSystemWin32, TheUsersSettingsFolderIsKestrovaInTheRoamingApplicationDat
     EXPECT_TRUE(FolderOrFileExists(roaming)) << folder;
 }
 
-TEST(FileSystemWin32, AFolderTakesNewFilesWhenOneCanBeMadeThereAndNoneIsLeft) {
+// The time of the folder's last change, which a file made and removed there moves on.
+FILETIME FolderWriteTime(const std::string& folder) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_TRUE(::GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data));
+    return data.ftLastWriteTime;
+}
+
+void SetFolderWriteTime(const std::string& folder, FILETIME time) {
+    HANDLE opened = ::CreateFileA(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(opened, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(::SetFileTime(opened, nullptr, nullptr, &time));
+    ::CloseHandle(opened);
+}
+
+TEST(FileSystemWin32, AFolderTakesNewFilesWhenItsRightsAllowAndIsAskedWithoutMakingOne) {
     TempFolder temp;
     testing::WriteBytes(temp / "file", "");
+    const FILETIME past{0, 30000000}; // in 1601, long before anything was written here
+    SetFolderWriteTime(temp.Path().string(), past);
     EXPECT_TRUE(FolderTakesNewFiles(temp.Path().string()));
+    const FILETIME after = FolderWriteTime(temp.Path().string());
+    EXPECT_EQ(::CompareFileTime(&past, &after), 0) << "a file was made in the folder to see";
     EXPECT_FALSE(FolderTakesNewFiles(temp / "missing"));
     EXPECT_FALSE(FolderTakesNewFiles(temp / "file"));
     EXPECT_EQ(ListFiles(temp / "*"), std::vector<std::string>{"file"});
+
+    // Rights that refuse adding files to anyone, and grant everything else.
+    const std::string closed = temp / "closed";
+    CreateFolder(closed);
+    PSECURITY_DESCRIPTOR security = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(D;;0x2;;;WD)(A;;GA;;;WD)", SDDL_REVISION_1, &security, nullptr));
+    const bool set = ::SetFileSecurityA(closed.c_str(), DACL_SECURITY_INFORMATION, security);
+    ::LocalFree(security);
+    if (!set)
+        GTEST_SKIP() << "this file system keeps no rights";
+    EXPECT_FALSE(FolderTakesNewFiles(closed));
 }
 
 TEST(FileSystemWin32, MakeFoldersMakesEveryMissingLevel) {

@@ -2,6 +2,7 @@
 
 #include "platform/process.h"
 
+#include "common/locale_variables.h"
 #include "process_fixture.h"
 #include "tools/adopted_orphans.h"
 
@@ -22,7 +23,7 @@ using namespace std::chrono_literals;
 using testing::FileWithin;
 using testing::ProcessIdIn;
 
-TEST_F(ProcessTest, TerminateEndsTheWholeGroupAndReleaseReapsIt) {
+TEST_F(ProcessTest, TerminateEndsTheWholeGroup) {
     const testing::AdoptOrphans adopt;
     Process process;
     ASSERT_TRUE(process.Start(
@@ -33,8 +34,11 @@ TEST_F(ProcessTest, TerminateEndsTheWholeGroupAndReleaseReapsIt) {
     ASSERT_NE(helper, 0);
     EXPECT_EQ(process.Poll(), kWaitRunning);
     process.Terminate();
+    EXPECT_TRUE(EndsWithin(process, 5s));
     process.Release();
-    EXPECT_TRUE(testing::ProcessGone(leader)); // ended and reaped
+    // The tool may be reaped by its keeper, as each dies by the signal; the helper by the
+    // test, which adopts it.
+    EXPECT_TRUE(testing::ReapedWithin(leader, 5s));
     const int status = testing::ReapChildWithin(helper, 5s);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 }
@@ -107,6 +111,21 @@ TEST_F(ProcessTest, AStoppedToolStillRunsAndIsSeenToEndWhenItIsKilled) {
     ::kill(pid, SIGKILL);
     EXPECT_TRUE(EndsWithin(process, 5s));
     process.Release();
+}
+
+// A tool reads its arguments in the character set of its locale, Java its file names too:
+// under "C" it gets a UTF-8 one, and its arguments exactly as built.
+TEST_F(ProcessTest, UnderACLocaleAToolGetsAUtf8OneAndItsArgumentsExactly) {
+    const std::string name = "Am\xC3\xA9lie \xC3\x80 la carte";
+    const testing::LocaleVariables locale("C");
+    Process process;
+    ASSERT_TRUE(process.Start(Probe("env LC_ALL " + Quoted(temp / "lc_all") + " args " +
+                                    Quoted(temp / "args") + ' ' + Quoted(name))));
+    EXPECT_TRUE(EndsWithin(process, 5s));
+    process.Release();
+    EXPECT_EQ(testing::ReadBytes(temp / "lc_all"), "C.UTF-8");
+    EXPECT_EQ(testing::callrecord::DecodeCalls(testing::ReadBytes(temp / "args")),
+              (std::vector<std::vector<std::string>>{{name}}));
 }
 
 } // namespace

@@ -4,14 +4,30 @@
 
 #include "platform/process.h"
 
+#include "platform/file_system.h"
 #include "process_fixture.h"
+#include "support/error_info.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <windows.h>
 
 namespace kestrova::platform {
 namespace {
+
+// A program reads its line in the ANSI code page: a character the page lacks would reach it
+// as a look-alike (a fullwidth quote as '"', which ends an argument), so nothing starts.
+TEST_F(ProcessTest, ALineThatTheCodePageCannotCarryStartsNothing) {
+    const std::string record = temp / "args";
+    const std::string line = Probe("args " + Quoted(record) + " \"a\xEF\xBC\x82 b\"");
+    if (ToSystemText(line))
+        GTEST_SKIP() << "this system's code page carries every character";
+    Process process;
+    EXPECT_THROW((void)process.Start(line), Failure);
+    EXPECT_FALSE(process.Started());
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
 
 TEST_F(ProcessTest, TerminateEndsTheProgramWithExitCodeZeroAndReleaseLetsItGo) {
     Process process;

@@ -8,7 +8,10 @@
 namespace kestrova::WholeFile {
 namespace {
 
+// Only a name that Replace itself could have made is taken for one: its exact decimal form,
+// an attempt it makes, a process id the system hands out.
 TEST(TemporaryNames, TellTheFilesOfAReplaceFromEverythingElse) {
+    constexpr uint64_t kLastProcess = 4'194'303;
     const std::optional<uint64_t> none;
     const struct {
         std::string name;
@@ -16,14 +19,22 @@ TEST(TemporaryNames, TellTheFilesOfAReplaceFromEverythingElse) {
     } cases[] = {
         {"Kestrova.ini.4242.0.tmp", 4242},
         {"Kestrova.ini.1.99.tmp", 1},
-        {"Kestrova.ini.18446744073709551615.0.tmp", 18446744073709551615u},
-        {"Kestrova.ini.18446744073709551616.0.tmp", none}, // beyond any process id
+        {"Kestrova.ini.4194303.0.tmp", kLastProcess},
+        {"Kestrova.ini.4194304.0.tmp", none}, // past the system's last process id
+        {"Kestrova.ini.4294967296.0.tmp", none},
+        {"Kestrova.ini.18446744073709551616.0.tmp", none}, // beyond any number
+        {"Kestrova.ini.0.0.tmp", none},                    // no process has id 0
+        {"Kestrova.ini.04242.0.tmp", none},                // never written with leading zeros
+        {"Kestrova.ini.4242.00.tmp", none},
+        {"Kestrova.ini.4242.01.tmp", none},
+        {"Kestrova.ini.4242.100.tmp", none}, // an attempt past the last one
         {"Kestrova.ini.tmp", none},
         {"Kestrova.ini.4242.tmp", none},
         {"Kestrova.ini.4242..tmp", none},
         {"Kestrova.ini..0.tmp", none},
         {"Kestrova.ini.-1.0.tmp", none},
         {"Kestrova.ini.+1.0.tmp", none},
+        {"Kestrova.ini. 1.0.tmp", none},
         {"Kestrova.ini.12x.0.tmp", none},
         {"Kestrova.ini.4242.0.tmp.old", none},
         {"Kestrova.ini.4242.0.TMP", none},
@@ -34,9 +45,13 @@ TEST(TemporaryNames, TellTheFilesOfAReplaceFromEverythingElse) {
         {"", none},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TemporaryMaker(c.name, "Kestrova.ini"), c.maker) << c.name;
-    EXPECT_EQ(TemporaryMaker(TemporaryName("Kestrova.ini", 7, 3), "Kestrova.ini"), 7u);
-    EXPECT_EQ(TemporaryMaker("a.tmp", "a.tmp"), none);
+        EXPECT_EQ(TemporaryMaker(c.name, "Kestrova.ini", kLastProcess), c.maker) << c.name;
+    for (const int attempt : {0, 7, kTemporaryAttempts - 1})
+        EXPECT_EQ(
+            TemporaryMaker(TemporaryName("Kestrova.ini", 7, attempt), "Kestrova.ini", kLastProcess),
+            7u)
+            << attempt;
+    EXPECT_EQ(TemporaryMaker("a.tmp", "a.tmp", kLastProcess), none);
 }
 
 } // namespace

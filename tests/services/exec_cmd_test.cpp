@@ -32,20 +32,22 @@ TEST_F(ExecCmdTest, WhatCannotBeStartedIsFalseAtOnce) {
     for (const std::string& cmdline : cmdlines) {
         const Outcome outcome = Exec(cmdline, -1);
         EXPECT_FALSE(outcome.result) << cmdline;
-        EXPECT_EQ(outcome.dispatches, 0) << cmdline;
+        EXPECT_EQ(outcome.waits, 0) << cmdline;
         EXPECT_LT(outcome.elapsed, 100ms) << cmdline; // no pause
     }
     EXPECT_TRUE(testing::NoChildProcesses());
     EXPECT_TRUE(box.Shown().empty());
 }
 
-TEST_F(ExecCmdTest, AProgramThatEndsAtOnceTakesOneOrTwoFullCycles) {
-    for (const int32_t timeout : {-1, 0, 5}) {
+// The end of the tool wakes the wait: no wait lasts to its time, and the window has handled
+// its events at least once.
+TEST_F(ExecCmdTest, AProgramThatEndsAtOnceIsSeenToEndWithoutAPause) {
+    for (const int32_t timeout : {-1, 0, 50}) {
         const Outcome outcome = Exec(Probe("exit 3"), timeout);
         EXPECT_TRUE(outcome.result) << timeout;
-        EXPECT_GE(outcome.dispatches, 1) << timeout;
-        EXPECT_LE(outcome.dispatches, 3) << timeout; // two, or three on a busy machine
-        EXPECT_GE(outcome.elapsed, outcome.dispatches * 100ms) << timeout;
+        EXPECT_EQ(outcome.exitCode, 3) << timeout;
+        EXPECT_GE(outcome.waits, 1) << timeout;
+        EXPECT_EQ(outcome.waitsToTheirTime, 0) << timeout;
         EXPECT_TRUE(testing::NoChildProcesses()) << timeout;
     }
     EXPECT_TRUE(box.Shown().empty());
@@ -57,12 +59,13 @@ TEST_F(ExecCmdTest, WithoutALimitItWaitsForTheEnd) {
         const Outcome outcome = Exec(Probe("sleep 350 touch " + Quoted(done)), timeout);
         EXPECT_TRUE(outcome.result) << timeout;
         EXPECT_TRUE(std::filesystem::exists(done)) << timeout; // ran to its end
-        EXPECT_GE(outcome.dispatches, 4) << timeout;
+        EXPECT_EQ(outcome.exitCode, 0) << timeout;
         EXPECT_GE(outcome.elapsed, 350ms) << timeout;
         EXPECT_TRUE(testing::NoChildProcesses()) << timeout;
     }
 }
 
+// A limit of N cycles is N × 100 ms.
 TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReleased) {
     for (const int32_t timeout : {1, 3}) {
         const std::string pidFile = temp / ("pid" + std::to_string(timeout));
@@ -73,32 +76,89 @@ TEST_F(ExecCmdTest, AtTheLimitARunningProgramIsTerminatedAndReleased) {
                     pid = ProcessIdIn(pidFile);
             });
         EXPECT_TRUE(outcome.result) << timeout;
-        EXPECT_EQ(outcome.dispatches, timeout);
+        EXPECT_EQ(outcome.exitCode, std::nullopt) << timeout;
+        EXPECT_GE(outcome.elapsed, timeout * 100ms) << timeout;
+        EXPECT_LT(outcome.elapsed, timeout * 100ms + kKilledToolWait) << timeout;
         ASSERT_NE(pid, 0) << timeout;
-        EXPECT_TRUE(testing::ReleasedProcessGone(pid)) << timeout; // killed, and no zombie
+        EXPECT_TRUE(testing::GoneWithin(pid, 5s)) << timeout;
+        EXPECT_TRUE(testing::NoChildProcessesWithin(5s)) << timeout;
     }
 }
 
-// The window spends each cycle's pause handling its events; the cycle stays what it is: the
-// same polls, pauses and dispatches in the same order, and the same limit.
-TEST_F(ExecCmdTest, ThePauseOfEachCycleIsTheCallersWhenGiven) {
-    for (const int32_t timeout : {1, 3}) {
-        std::vector<std::string> cycle;
-        const bool result = ExecCmd(
-            Probe("hang"), timeout, [&] { cycle.push_back("dispatch"); },
-            [&](int32_t milliseconds) {
-                cycle.push_back("pause " + std::to_string(milliseconds));
-                platform::Pause(milliseconds);
-            });
-        EXPECT_TRUE(result) << timeout;
-        std::vector<std::string> expected;
-        for (int32_t i = 0; i < timeout; ++i) {
-            expected.push_back("pause 100");
-            expected.push_back("dispatch");
+TEST_F(ExecCmdTest, OutputArrivesWhileTheToolRunsAndTheExitCodeAtItsEnd) {
+    const Outcome outcome =
+        Exec(Probe("print first error second sleep 400 print third exit 4"), -1);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.Output(), "firstsecondthird");
+    ASSERT_FALSE(outcome.arrivals.empty());
+    EXPECT_LE(outcome.arrivals.front() + 200ms, outcome.elapsed) << "not as it was written";
+    EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_TRUE(outcome.notes.empty());
+}
+
+// The tool never waits for Kestrova to read, and what Kestrova holds of its output at once is
+// bounded, however much of it comes and however long its lines.
+TEST_F(ExecCmdTest, OutputOfAnyLengthComesInBoundedPieces) {
+    const std::pair<std::string, size_t> cases[] = {
+        {"fill 8388608", 8u << 20}, // megabytes without a line break
+        {"fill 65537 print end", 65540},
+        {"sleep 100", 0}, // nothing at all
+    };
+    for (const auto& [steps, length] : cases) {
+        const Outcome outcome = Exec(Probe(steps), -1);
+        EXPECT_TRUE(outcome.result) << steps;
+        EXPECT_EQ(outcome.Output().size(), length) << steps;
+        for (const std::string& piece : outcome.pieces) {
+            EXPECT_LE(piece.size(), platform::Process::kOutputPiece) << steps;
+            EXPECT_FALSE(piece.empty()) << steps;
         }
-        EXPECT_EQ(cycle, expected) << timeout;
-        EXPECT_TRUE(testing::NoChildProcessesWithin(5s)) << timeout;
+        EXPECT_EQ(outcome.exitCode, 0) << steps;
     }
+}
+
+// A program that the tool started and left running keeps the tool's output open; the wait
+// ends with the tool all the same.
+TEST_F(ExecCmdTest, AToolIsSeenToEndWhileAProgramItLeftHoldsItsOutput) {
+    const std::string childFile = temp / "child";
+    const Outcome outcome = Exec(Probe("child " + Quoted(childFile) + " print done"), -1);
+    const testing::ProcessId child = ProcessIdIn(childFile);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.Output(), "done");
+    EXPECT_EQ(outcome.exitCode, 0);
+    ASSERT_NE(child, 0);
+    EXPECT_FALSE(ProcessGone(child)) << "the program it left was ended";
+    testing::Kill(child);
+    EXPECT_TRUE(testing::GoneWithin(child, 5s));
+}
+
+// What a window's handler does to stop the tool during the wait: the tool and what it
+// started end at once, and the call ends as at a time limit.
+TEST_F(ExecCmdTest, AStopFromTheWaitEndsTheToolAndWhatItStarted) {
+    ToolStop stop;
+    testing::ProcessId pid = 0;
+    testing::ProcessId child = 0;
+    bool runningDuringTheWait = false;
+    const Outcome outcome = Exec(
+        Probe("pid " + Quoted(temp / "pid") + " child " + Quoted(temp / "child") + " hang"), -1,
+        [&](int n) {
+            if (n != 1)
+                return;
+            pid = ProcessIdIn(temp / "pid");
+            child = ProcessIdIn(temp / "child");
+            runningDuringTheWait = stop.ToolRunning();
+            stop.StopNow();
+        },
+        &stop);
+    EXPECT_TRUE(outcome.result);
+    EXPECT_TRUE(runningDuringTheWait);
+    EXPECT_FALSE(stop.ToolRunning());
+    EXPECT_EQ(outcome.exitCode, std::nullopt);
+    EXPECT_LT(outcome.elapsed, kKilledToolWait);
+    ASSERT_NE(pid, 0);
+    ASSERT_NE(child, 0);
+    EXPECT_TRUE(testing::GoneWithin(pid, 5s));
+    EXPECT_TRUE(testing::GoneWithin(child, 5s));
+    stop.StopNow(); // with no tool: nothing
 }
 
 TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
@@ -127,7 +187,9 @@ TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
                     return;
                 const testing::ProcessId pid = ProcessIdIn(outerPid);
                 inner = Exec(Probe(c.innerSteps), c.innerTimeout);
-                outerGoneAfterInner = ProcessGone(pid);
+                // Unreleased, the outer process is still there: on Windows its process
+                // object, on POSIX its keeper, which is not yet reaped.
+                outerGoneAfterInner = ProcessGone(pid) && testing::NoChildProcesses();
                 outerDoneAfterInner = std::filesystem::exists(outerDone);
             });
         ASSERT_TRUE(inner) << c.name;
@@ -137,7 +199,7 @@ TEST_F(ExecCmdTest, NestedCallsEachWaitForAndReleaseOnlyTheirOwnProcess) {
         EXPECT_EQ(outerDoneAfterInner, !c.outerStillRunsAfterInner) << c.name;
         EXPECT_TRUE(std::filesystem::exists(outerDone)) << c.name; // never terminated
         if (!c.outerStillRunsAfterInner) {
-            EXPECT_EQ(outer.dispatches, 2) << c.name;
+            EXPECT_EQ(outer.waits, 1) << c.name; // the end woke the wait it ended in
         }
         EXPECT_TRUE(testing::NoChildProcesses()) << c.name;
     }

@@ -6,6 +6,7 @@
 #include "exec_cmd_fixture.h"
 #include "platform/command_line_split.h"
 #include "platform/file_system.h"
+#include "platform/win32/wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace kestrova {
 namespace {
@@ -47,8 +49,9 @@ TEST_F(ExecCmdTest, ToolsSeeQuotedPathsWithBlanksAndBracketArgumentsAsWindowsSpl
     const std::string px = temp / "Project X";
     const std::string dvd = temp / "DVD Disc";
     const std::string work = temp / "Out Folder\\My Movie";
-    const std::string shortWork = platform::ShortPath(work);
+    const std::string shortWork = platform::PathForTools(work);
     ASSERT_EQ(shortWork.find(' '), std::string::npos) << shortWork;
+    testing::WriteBytes(px + "\\X.ini", "");
     testing::WriteBytes(work + "\\virtualdub.avs", "script");
     const std::string jobs = "VirtualDub.Open(\"" + shortWork + "\\virtualdub.avs\");\n" +
                              "VirtualDub.SaveAVI(\"" + shortWork + "\\My Movie.avi\");\n";
@@ -134,7 +137,7 @@ TEST_F(ExecCmdTest, TheCommandLineSplitterAgreesWithTheWindowsRuntime) {
 
 TEST_F(ExecCmdTest, TheCommandLineReachesTheToolInTheAnsiCodePage) {
     const std::string name = "Caf\xC3\xA9 \xC3\x80 la carte"; // "Café À la carte"
-    if (platform::FromSystemText(platform::ToSystemText(name)) != name)
+    if (!platform::ToSystemText(name))
         GTEST_SKIP() << "the ANSI code page has no \"é\" or \"À\"";
     const fs::path folder = temp.Path() / testing::Utf8Path(name);
     fs::create_directory(folder);
@@ -142,6 +145,39 @@ TEST_F(ExecCmdTest, TheCommandLineReachesTheToolInTheAnsiCodePage) {
     const std::string record = (folder / "args").string();
     ASSERT_TRUE(Exec(Quoted(probe) + " args " + Quoted(record) + ' ' + Quoted(name), -1).result);
     EXPECT_EQ(RecordedCalls(record), (std::vector<Arguments>{{name}}));
+}
+
+// A tool that stops to show a message waits for the user, who must see the box: its text
+// comes to the caller while the tool waits, with the box brought to the front, and nothing is
+// answered for the user.
+TEST_F(ExecCmdTest, AMessageBoxThatTheToolShowsIsToldWithTheBoxInFront) {
+    const std::string text = "Couldn't open input file \xC3\xA9 in HIDE mode! Exiting...";
+    ToolStop stop;
+    std::vector<std::string> messages;
+    std::string front;
+    bool endedByItself = false;
+    const ToolChannel channel{
+        nullptr,
+        nullptr,
+        [&](const std::string& message) {
+            messages.push_back(message);
+            wchar_t name[64] = {};
+            const HWND foreground = ::GetForegroundWindow();
+            ::GetClassNameW(foreground, name, static_cast<int>(std::size(name)));
+            // Wine's display-less driver, under which the tests may run, may have no
+            // foreground window at all.
+            front = foreground != nullptr ? platform::win32::Utf8(name) : "#32770";
+            stop.StopNow();
+        },
+        [&](int) { endedByItself = true; },
+        &stop,
+    };
+    // The limit only ends a test that has failed.
+    EXPECT_TRUE(
+        ExecCmd(Quoted(standins::kMessageBoxTool) + ' ' + Quoted(text), 300, nullptr, channel));
+    EXPECT_EQ(messages, std::vector<std::string>{text});
+    EXPECT_EQ(front, "#32770");
+    EXPECT_FALSE(endedByItself) << "the box was answered";
 }
 
 } // namespace

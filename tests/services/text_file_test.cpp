@@ -48,6 +48,7 @@ TEST(ReadFile, NoNormalFileGivesTheEmptyTextSilently) {
     std::vector<std::string> names = {std::string(), temp / "missing", temp / "folder", hidden};
     for (const std::string& special : testing::NoRegularFiles(temp.Path()))
         names.push_back(special); // neither waited on nor read without end
+    const testing::WaitLimit limit(20);
     for (const std::string& name : names)
         EXPECT_EQ(ReadFile(name), "") << name;
     EXPECT_TRUE(box.Shown().empty());
@@ -171,6 +172,25 @@ TEST(WriteFile, AMissingFolderIsReportedWithTheLineOfTheOpen) {
     }
 }
 
+// A file never gets a look-alike for a character that the system's code page lacks: the
+// line is reported and left out.
+TEST(WriteFile, ATextThatTheCodePageCannotCarryIsReportedAndNotWritten) {
+    const std::string title = "Film \xEF\xBC\x82Noir\xEF\xBC\x82"; // fullwidth quotes
+    if (platform::ToSystemText(title))
+        GTEST_SKIP() << "this system's text carries every character";
+    TempFolder temp;
+    const std::string name = temp / "CommandLines.txt";
+    ScriptedBox box({Ignore});
+    WriteFile(name, std::vector<std::string>{"first", title, "third"}, false);
+    ASSERT_EQ(box.Shown().size(), 1u);
+    EXPECT_NE(box.Shown()[0].text.find("'A character has no exact counterpart in the system's "
+                                       "code page: " +
+                                       name + "' (5)"),
+              std::string::npos)
+        << box.Shown()[0].text;
+    EXPECT_EQ(ReadBytes(name), "first\r\nthird\r\n");
+}
+
 TEST(WriteFile, AFolderCannotBeWrittenOver) {
     TempFolder temp;
     fs::create_directory(temp.Path() / "folder");
@@ -179,6 +199,22 @@ TEST(WriteFile, AFolderCannotBeWrittenOver) {
     ASSERT_EQ(box.Shown().size(), 2u);
     EXPECT_NE(box.Shown()[0].text.find(temp / "folder" + "' ("), std::string::npos);
     EXPECT_TRUE(fs::is_directory(temp.Path() / "folder"));
+}
+
+// A pipe, a socket or a device in place of the file is refused at the open, which never
+// waits for a reader: the write fails as one that cannot be made.
+TEST(WriteFile, SomethingInPlaceOfTheFileIsRefusedAtOnce) {
+    TempFolder temp;
+    const testing::WaitLimit limit(20);
+    for (const std::string& name : testing::NoRegularFiles(temp.Path()))
+        for (const bool append : {false, true}) {
+            ScriptedBox box({Abort});
+            WriteFile(name, std::string("x"), append);
+            ASSERT_EQ(box.Shown().size(), 1u) << name;
+            EXPECT_NE(box.Shown()[0].text.find("'Path/File access error: " + name + "' (75)"),
+                      std::string::npos)
+                << box.Shown()[0].text;
+        }
 }
 
 TEST(WriteFile, AReadOnlyFileIsLeftAsItWas) {

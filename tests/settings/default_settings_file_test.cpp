@@ -6,6 +6,7 @@
 #include "common/temp_folder.h"
 #include "fake_window.h"
 #include "platform/file_system.h"
+#include "platform/temporary_names.h"
 #include "program_copy.h"
 #include "settings_files.h"
 
@@ -207,6 +208,11 @@ TEST(DefaultSettingsFile, AStartRemovesWhatAKilledStoreLeftAndNothingElse) {
     };
     for (const std::string& name : others)
         WriteBytes((std::filesystem::path(folder) / name).string(), "x");
+    // Long enough ago that only their names and makers keep them.
+    for (const std::string& name : Listing(folder))
+        if (name.starts_with("Kestrova.ini.") || name.starts_with("Other.ini."))
+            fs::last_write_time(fs::path(folder) / name,
+                                fs::file_time_type::clock::now() - 2 * WholeFile::kLeftoverAge);
     std::vector<std::string> expected = Listing(folder);
     std::erase_if(expected, [&](const std::string& name) {
         return name.starts_with("Kestrova.ini." + std::to_string(killed) + ".") &&
@@ -322,6 +328,46 @@ TEST(DefaultSettingsFile, LiesBesideTheProgramWhereItCanElseWithTheUser) {
             Form_Load(next);
             EXPECT_EQ(next["txtTitle"].text, "Stored") << c.name;
         });
+    }
+}
+
+// A copy of the program that brings its own settings file keeps to it, also read-only; when
+// the user has a file of their own, the failed store says which file it uses, and why.
+TEST(DefaultSettingsFile, AReadOnlyCopysFileSaysWhyItIsUsedInPlaceOfTheUsersOwn) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    const std::string programFile = BesideProgramCopy::DefaultFile();
+    for (const bool userFile : {true, false}) {
+        WriteBytes(programFile, "[MainForm]\r\ntxtTitle=Program\r\n");
+        fs::permissions(programFile,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const ReadOnlyProgramFolder readOnly;
+        TempFolder temp;
+        testing::WherePermissionsBind(temp, [&](const fs::path& home) {
+            const std::string ownFile = UserFileIn(home);
+            if (userFile) {
+                ASSERT_TRUE(platform::MakeFolders(ownFile.substr(0, ownFile.rfind('/'))));
+                WriteBytes(ownFile, "[MainForm]\r\ntxtTitle=User\r\n");
+            }
+            ScriptedBox box({AutoErrorHandler::Abort});
+            FakeWindow window = MainFormWindow();
+            Form_Load(window);
+            EXPECT_EQ(window["txtTitle"].text, "Program");
+            window["txtTitle"].text = "Stored";
+            Form_Unload(window);
+            ASSERT_EQ(box.Shown().size(), 1u) << userFile;
+            const std::string& text = box.Shown()[0].text;
+            EXPECT_THAT(text, ::testing::HasSubstr("'Permission denied: " + programFile));
+            if (userFile) {
+                EXPECT_THAT(text, ::testing::HasSubstr(
+                                      "; the settings file beside the program is used while it "
+                                      "is there, in place of the user's own " +
+                                      ownFile + "' (70)"));
+                EXPECT_EQ(testing::Lookup(ownFile, "MainForm", "txtTitle"), "User");
+            } else {
+                EXPECT_THAT(text, ::testing::HasSubstr(programFile + "' (70)"));
+            }
+        });
+        fs::permissions(programFile, fs::perms::owner_all);
     }
 }
 

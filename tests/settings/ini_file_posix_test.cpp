@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "common/permissions.h"
+#include "common/special_files.h"
 #include "common/temp_folder.h"
 #include "settings_files.h"
 #include "support/error_info.h"
@@ -37,6 +38,48 @@ TEST(SetIniValue, KeepsPermissionsAndLinks) {
     EXPECT_EQ(ReadBytes(file), "[S]\r\na=2\r\n");
     EXPECT_EQ(fs::status(file).permissions(), perms);
     EXPECT_EQ(Listing(temp.Path()), (std::vector<std::string>{"link.ini", "settings.ini"}));
+}
+
+// A link whose file is not there yet (a set of dotfiles before the first store) gets its file
+// made where it points, by the same replace as any other store; the link stays.
+TEST(SetIniValue, ALinkToAFileNotYetThereMakesThatFile) {
+    const struct {
+        const char* name;
+        const char* points; // where link.ini points, from the temporary folder
+        const char* made;   // the file the store makes there, or nothing when it fails
+        int32_t failure;
+    } cases[] = {
+        {"absolute", "/dotfiles/settings.ini", "dotfiles/settings.ini", 0},
+        {"relative", "dotfiles/settings.ini", "dotfiles/settings.ini", 0},
+        {"through a second link", "second.ini", "dotfiles/settings.ini", 0},
+        {"into a missing folder", "missing/settings.ini", nullptr, 76},
+        {"in a loop", "loop.ini", nullptr, 75},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        fs::create_directory(temp.Path() / "dotfiles");
+        const std::string points = c.points[0] == '/' ? temp.Path().string() + c.points : c.points;
+        fs::create_symlink(points, temp.Path() / "link.ini");
+        fs::create_symlink("dotfiles/settings.ini", temp.Path() / "second.ini");
+        fs::create_symlink("link.ini", temp.Path() / "loop.ini");
+        try {
+            SetIniValue("S", "a", "1", temp / "link.ini");
+            EXPECT_EQ(c.failure, 0) << c.name;
+        } catch (const Failure& raised) {
+            EXPECT_EQ(raised.Info().number, c.failure) << c.name;
+            EXPECT_TRUE(raised.Info().description.ends_with(": " + temp / "link.ini"))
+                << raised.Info().description;
+        }
+        EXPECT_TRUE(fs::is_symlink(temp.Path() / "link.ini")) << c.name;
+        if (c.made != nullptr) {
+            EXPECT_EQ(ReadBytes(temp / c.made), "[S]\r\na=1\r\n") << c.name;
+            EXPECT_EQ(Lookup(temp / "link.ini", "S", "a"), "1") << c.name;
+            EXPECT_EQ(Listing(temp.Path() / "dotfiles"), std::vector<std::string>{"settings.ini"})
+                << c.name;
+        } else {
+            EXPECT_EQ(Listing(temp.Path() / "dotfiles"), std::vector<std::string>{}) << c.name;
+        }
+    }
 }
 
 TEST(SetIniValue, NewFileFollowsTheFileCreationMask) {
@@ -83,6 +126,22 @@ TEST(SetIniValue, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
         EXPECT_EQ(ReadBytes(file), "[S]\r\na=2\r\n[T]\r\nb=short\r\n");
         EXPECT_EQ(Listing(folder), std::vector<std::string>{"settings.ini"});
     });
+}
+
+// A pipe, a socket or a device named as the settings file holds no key and takes none, at
+// once: neither is waited on.
+TEST(SetIniValue, SomethingInPlaceOfTheFileIsRefusedAtOnce) {
+    TempFolder temp;
+    const testing::WaitLimit limit(20);
+    for (const std::string& name : testing::NoRegularFiles(temp.Path())) {
+        EXPECT_EQ(Lookup(name, "S", "a"), std::nullopt) << name;
+        try {
+            SetIniValue("S", "a", "2", name);
+            ADD_FAILURE() << name << " was written";
+        } catch (const Failure& raised) {
+            EXPECT_EQ(raised.Info().description, "Path/File access error: " + name);
+        }
+    }
 }
 
 TEST(GetIniValue, UnreadableFileHoldsNoKey) {

@@ -254,7 +254,8 @@ TEST(SetIniValue, EveryValueComesBackAsWritten) {
     for (const auto& c : cases) {
         WriteBytes(file, "[S]\r\nj=0\r\nk=old\r\n");
         SetIniValue("S", "k", c.value, file);
-        EXPECT_EQ(ReadBytes(file), "[S]\r\nj=0\r\n" + platform::ToSystemText(c.line) + "\r\n")
+        EXPECT_EQ(ReadBytes(file),
+                  "[S]\r\nj=0\r\n" + platform::ToSystemText(c.line).value() + "\r\n")
             << c.value;
         EXPECT_EQ(Lookup(file, "S", "k"), c.value) << c.value;
     }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrova {
@@ -106,34 +107,68 @@ const Start kStarts[] = {
     {"UTF-16 big-endian", Utf16File(u"[Other]\r\nx=1\r\n", kBigEndian), true},
 };
 
+// Every value reads back exactly in every encoding: one that a file of the system's 8-bit
+// text cannot hold turns that file into UTF-16, little-endian with its mark.
 TEST(IniProfileWin32, WindowsReadsWhatTheStoreWroteInEveryEncoding) {
-    const struct {
-        std::string value;
-        bool needsUnicode;
-    } values[] = {
-        {"C:\\Vidéos", false}, {"Café", false},      {" Ölfeld ", false},
-        {"日本語", true},      {"\U0001D11E", true},
-    };
+    const std::string values[] = {"C:\\Vidéos", "Café", " Ölfeld ", "日本語", "\U0001D11E"};
     for (const Start& start : kStarts) {
         TempFolder temp;
         const std::string file = temp / "Kestrova.ini";
         if (!start.bytes.empty())
             WriteBytes(file, start.bytes);
         for (size_t i = 0; i < std::size(values); ++i)
-            if (start.unicode || !values[i].needsUnicode)
-                IniFile::SetIniValue("MainForm", "k" + std::to_string(i), values[i].value, file);
+            IniFile::SetIniValue("MainForm", "k" + std::to_string(i), values[i], file);
         for (size_t i = 0; i < std::size(values); ++i) {
-            if (!start.unicode && values[i].needsUnicode)
-                continue;
             const std::string key = "k" + std::to_string(i);
-            EXPECT_EQ(UnicodeProfileValue(file, "MainForm", key), values[i].value)
-                << start.name << ": " << values[i].value;
-            EXPECT_EQ(Lookup(file, "MainForm", key), values[i].value)
-                << start.name << ": " << values[i].value;
+            EXPECT_EQ(UnicodeProfileValue(file, "MainForm", key), values[i])
+                << start.name << ": " << values[i];
+            EXPECT_EQ(Lookup(file, "MainForm", key), values[i]) << start.name << ": " << values[i];
         }
         EXPECT_EQ(UnicodeProfileValue(file, "Other", "x"),
                   start.bytes.empty() ? std::nullopt : std::optional("1"))
             << start.name;
+        EXPECT_EQ(ReadBytes(file).substr(0, 2),
+                  start.unicode ? start.bytes.substr(0, 2) : "\xFF\xFE")
+            << start.name;
+    }
+}
+
+// A value that the ANSI code page holds only as a look-alike, or not at all, is never stored
+// as one: the 8-bit file becomes UTF-16 as a whole, in which Windows reads that value exactly
+// and every other value as it read before, names and all.
+TEST(IniProfileWin32, AValueThatTheCodePageCannotHoldTurnsAn8BitFileIntoUtf16) {
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the values are chosen for code page 1252, the system's is " << ::GetACP();
+    const std::string before = "[MainForm]\r\ntxtTitle=Caf\xE9\r\ntxtTop= 8 \r\n"
+                               "[Other]\r\nx=\"quoted\"\r\n";
+    const struct {
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {"fullwidth letters, best fit plain ones", "\xEF\xBC\xA3:\\\xEF\xBC\xA6ilme"},
+        {"fullwidth quotes, best fit plain ones", "\xEF\xBC\x82Noir\xEF\xBC\x82"},
+        {"a letter with a macron, best fit without", "M\xC4\x81ori"},
+        {"a CJK letter, no mapping at all", "\xE4\xB8\x80"},
+    };
+    for (const auto& c : cases) {
+        TempFolder temp;
+        const std::string file = temp / "Kestrova.ini";
+        WriteBytes(file, before);
+        IniFile::SetIniValue("MainForm", "txtOutputFolder", c.value, file);
+        const std::string bytes = ReadBytes(file);
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE") << c.name;
+        EXPECT_EQ(UnicodeProfileValue(file, "MainForm", "txtOutputFolder"), c.value) << c.name;
+        EXPECT_EQ(Lookup(file, "MainForm", "txtOutputFolder"), c.value) << c.name;
+        for (const auto& [section, key, value] : {std::tuple{"MainForm", "txtTitle", "Café"},
+                                                  {"MainForm", "txtTop", "8"},
+                                                  {"Other", "x", "quoted"}})
+            EXPECT_EQ(UnicodeProfileValue(file, section, key), std::optional<std::string>(value))
+                << c.name << ": " << key;
+        // The next value that the code page could hold stays in the file's new encoding.
+        IniFile::SetIniValue("MainForm", "txtTitle", "Café noir", file);
+        EXPECT_EQ(ReadBytes(file).substr(0, 2), "\xFF\xFE") << c.name;
+        EXPECT_EQ(UnicodeProfileValue(file, "MainForm", "txtTitle"), "Café noir") << c.name;
+        EXPECT_EQ(UnicodeProfileValue(file, "MainForm", "txtOutputFolder"), c.value) << c.name;
     }
 }
 

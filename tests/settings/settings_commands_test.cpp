@@ -29,25 +29,32 @@ using testing::ScriptedBox;
 using testing::TempFolder;
 using testing::WriteBytes;
 
+// The settings files' entry of the dialog's filter, and the entry for all files.
+constexpr const char* kSettingsFilter = "Kestrova settings (*.ini)|*.ini|All files (*.*)|*.*";
+
 // A file dialog whose user picks names from a script, or cancels for an empty answer.
 class FakeDialog : public FileDialog {
 public:
     std::deque<std::optional<std::string>> answers;
-    std::vector<std::string> shown; // "open" or "save", the filter and the initial name
+    // "open" or "save", the filter ("*.ini" for the settings files' one) and the initial name
+    std::vector<std::string> shown;
 
-    void ShowOpen() override { Show("open"); }
-    void ShowSave() override { Show("save"); }
+    bool ShowOpen() override { return Show("open"); }
+    bool ShowSave() override { return Show("save"); }
 
 private:
-    void Show(const std::string& kind) {
-        shown.push_back(kind + " " + Filter + " " + FileName);
+    bool Show(const std::string& kind) {
+        shown.push_back(kind + " " + (Filter == kSettingsFilter ? "*.ini" : Filter) + " " +
+                        FileName);
         if (answers.empty()) {
             ADD_FAILURE() << "no answer left for the " << kind << " dialog";
-            return;
+            return false;
         }
-        if (answers.front())
+        const bool confirmed = answers.front().has_value();
+        if (confirmed)
             FileName = *answers.front();
         answers.pop_front();
+        return confirmed;
     }
 };
 
@@ -82,14 +89,16 @@ TEST(SettingsCommands, DialogSequences) {
          {"open *.ini "},
          {"a.ini", "config.vcf"}},
         {"load", {{Command::Load, "a.ini"}}, "FromA", {"open *.ini "}, {"a.ini", "config.vcf"}},
+        // A cancel loads nothing, also when the dialog proposed the file last loaded or saved:
+        // the title typed since stays.
         {"load cancelled after a load",
          {{Command::Load, "a.ini"}, {Command::Load, cancel}},
-         "FromA",
+         "Step1",
          {"open *.ini ", "open *.ini a.ini"},
          {"a.ini", "config.vcf"}},
         {"load cancelled after a save",
          {{Command::Save, "b.ini"}, {Command::Load, cancel}},
-         "Step0",
+         "Step1",
          {"save *.ini ", "open *.ini b.ini"},
          {"a.ini", "b.ini", "config.vcf"}},
         {"load cancelled after a cancelled save",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -122,6 +123,29 @@ TEST(PlainNumberText, WritesNumbersForOtherPrograms) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(PlainNumberText(value), text) << value;
+}
+
+// The Qt window sets the C library's locale to the user's, in which the decimal point of
+// strtod and printf may be ",".
+TEST(NumberText, TheDecimalPointIsAPointInEveryLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "German_Germany.1252"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr &&
+            std::string(std::localeconv()->decimal_point) == ",") {
+            comma = name;
+            break;
+        }
+    if (comma == nullptr) {
+        std::setlocale(LC_ALL, before.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma here";
+    }
+    const ReadCase reads[] = {{"1.5", 1.5}, {"1,5", 1}, {"-.25E1", -2.5}, {"1E-310", 1e-310}};
+    for (const auto& c : reads)
+        EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << "\" in " << comma;
+    EXPECT_EQ(PlainNumberText(2.5), "2.5") << comma;
+    EXPECT_EQ(PlainNumberText(1.5e20), "1.5E+20") << comma;
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(PlainNumberText, ANumberThatIsNotFiniteIsAnOverflow) {

@@ -202,6 +202,77 @@ TEST(Procedure, AbortOfACalleeIsNotToldToTheCaller) {
     EXPECT_EQ(box.Shown().size(), 1u);
 }
 
+// A procedure that any Abort inside it ends (a run): an Abort answered in a procedure it
+// calls, however deep, ends it after the statement of the call, and every procedure on the
+// way out after its own; other answers leave it going on.
+TEST(Procedure, AnAbortAnywhereInsideEndsAProcedureThatAnyAbortEnds) {
+    const struct {
+        const char* name;
+        std::deque<int32_t> answers;
+        const char* ran;
+    } cases[] = {
+        {"Abort in a callee", {Abort}, "run middle:call first failing"},
+        {"Ignore in a callee",
+         {Ignore},
+         "run middle:call first failing test callee head "
+         "last middle:after run:after"},
+        {"Retry, then Abort", {Retry, Abort}, "run middle:call first failing failing"},
+    };
+    for (const auto& c : cases) {
+        ScriptedBox box(c.answers);
+        Faults faults{.statement = 2};
+        std::vector<std::string> ran;
+        Procedure run("MainForm", "cmdStart_Click");
+        run.RunEndingAtAnyAbort([&] {
+            run([&] {
+                ran.push_back("run");
+                // A procedure between, without an Abort of its own.
+                Procedure middle("MainForm", "Middle");
+                middle.Run([&] {
+                    middle([&] { ran.push_back("middle:call"), Sample(faults, ran); });
+                    middle([&] { ran.push_back("middle:after"); });
+                });
+            });
+            run([&] { ran.push_back("run:after"); });
+        });
+        EXPECT_EQ(Join(ran), c.ran) << c.name;
+    }
+}
+
+// The answers in an event of its own, handled while the run waits, are the event's: its Abort
+// does not end the run, and after the event a callee's Abort still does.
+TEST(Procedure, AnAbortInASeparateEventLeavesTheRunGoingOn) {
+    ScriptedBox box({Abort, Abort});
+    std::vector<std::string> ran;
+    Procedure run("MainForm", "cmdStart_Click");
+    run.RunEndingAtAnyAbort([&] {
+        run([&] {
+            const Procedure::SeparateEvent event;
+            Faults faults{.statement = 1};
+            Sample(faults, ran);
+        });
+        run([&] { ran.push_back("run:after event"); });
+        run([&] {
+            Faults faults{.statement = 1};
+            Sample(faults, ran);
+        });
+        run([&] { ran.push_back("run:after callee"); });
+    });
+    EXPECT_EQ(Join(ran), "first failing run:after event first failing");
+    // Outside a run, an Abort ends only the procedure that answered it.
+    Procedure plain("MainForm", "Plain");
+    ran.clear();
+    ScriptedBox again({Abort});
+    plain.Run([&] {
+        plain([&] {
+            Faults faults{.statement = 1};
+            Sample(faults, ran);
+        });
+        plain([&] { ran.push_back("plain:after"); });
+    });
+    EXPECT_EQ(Join(ran), "first failing plain:after");
+}
+
 TEST(Procedure, LibraryFailuresAreReportedToo) {
     ScriptedBox box({Ignore, Ignore});
     Procedure proc("MainForm", "ReadFile");

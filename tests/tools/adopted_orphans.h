@@ -43,6 +43,23 @@ inline int ReapChildWithin(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// True when the process with the id pid is gone within the given time, reaped by its parent
+// or, once it is an orphan this process adopted, by this process. An ended process whose
+// parent has not yet reaped it does not count as gone: its parent may die first and hand it
+// over, and an adopted zombie left unreaped would be a child left behind.
+inline bool ReapedWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        ::waitpid(pid, &status, WNOHANG);
+        if (::kill(pid, 0) == -1 && errno == ESRCH)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // The ids of this process's children, running or ended, adopted orphans included.
 inline std::vector<pid_t> ChildIds() {
     std::vector<pid_t> ids;

@@ -31,6 +31,36 @@ bool ProcessGone(ProcessId pid) {
     return false;
 }
 
+ProcessId LastProcessId() {
+    return MAXDWORD;
+}
+
+// Windows' ids fill a DWORD, which a system never uses up; Wine's stay small.
+ProcessId GoneProcessId() {
+    for (ProcessId pid = 2'000'000'000;; --pid)
+        if (ProcessGone(pid))
+            return pid;
+}
+
 const std::chrono::milliseconds kReleasedIdLinger{2000};
+
+void Kill(ProcessId pid) {
+    const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return;
+    ::TerminateProcess(process, 1);
+    ::CloseHandle(process);
+}
+
+// A process that has ended is signalled; its id may linger while handles to it are open.
+bool GoneWithin(ProcessId pid, std::chrono::milliseconds limit) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr)
+        return true;
+    const bool ended =
+        ::WaitForSingleObject(process, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
 
 } // namespace kestrova::testing

@@ -10,6 +10,8 @@
 //   env NAME FILE  writes the value of the environment variable NAME to FILE
 //   echo           copies standard input to standard output until its end, bytes unchanged
 //   print TEXT     writes TEXT to standard output
+//   error TEXT     writes TEXT to standard error
+//   fill N         writes N bytes "x" to standard output, with no line break
 //   args FILE ...  writes the remaining arguments to FILE (format: call_record.h), then exits
 // Files appear whole: each is written under a temporary name first. Texts are UTF-8.
 
@@ -17,6 +19,7 @@
 #include "tools/tool_platform.h"
 #include "tools/utf8_path.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +84,16 @@ int main(int argc, char** argv) {
             std::cout.flush();
         } else if (step == "print") {
             std::cout << next() << std::flush;
+        } else if (step == "error") {
+            std::cerr << next() << std::flush;
+        } else if (step == "fill") {
+            const std::string block(size_t{64} * 1024, 'x');
+            for (long long left = std::stoll(next()); left > 0;
+                 left -= static_cast<long long>(block.size()))
+                std::cout.write(
+                    block.data(),
+                    std::min<std::streamsize>(left, static_cast<std::streamsize>(block.size())));
+            std::cout.flush();
         } else if (step == "args") {
             const std::string& file = next();
             Publish(file, kestrova::testing::callrecord::EncodeCall(std::vector<std::string>(

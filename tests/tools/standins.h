@@ -15,7 +15,7 @@
 //
 //     TempFolder temp;
 //     const std::string java = standins::Install(standins::kJava, temp.Path(), "java");
-//     standins::Control(java, "video=mpv\naudio=ProjectXOut.ac3\n");
+//     standins::Control(java, "video=mpv\naudio=ac3 ac3\n");
 //     ... run ...
 //     EXPECT_EQ(standins::Calls(java).size(), 1u);
 //
@@ -38,6 +38,14 @@ inline const std::string kVirtualDub =
     std::filesystem::absolute(Utf8Path(KESTROVA_VIRTUALDUB_STANDIN)).string();
 inline const std::string kProbe =
     std::filesystem::absolute(Utf8Path(KESTROVA_PROCESS_PROBE)).string();
+// Kestrova's process layer in a program of its own (tool_host.cpp).
+inline const std::string kToolHost =
+    std::filesystem::absolute(Utf8Path(KESTROVA_TOOL_HOST)).string();
+#ifdef KESTROVA_MESSAGE_BOX_TOOL
+// A Windows program that shows a message box (message_box_tool.cpp).
+inline const std::string kMessageBoxTool =
+    std::filesystem::absolute(Utf8Path(KESTROVA_MESSAGE_BOX_TOOL)).string();
+#endif
 
 // Copies the stand-in into folder under name, replacing an earlier copy; returns the
 // copy's path. On Windows a name without an extension gets ".exe", the only file that a

@@ -21,6 +21,10 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // nothing on POSIX, where a program gets a list of arguments and no line.
 std::optional<std::string> OwnCommandLine();
 
+// 8-bit text that a Windows program reads from a file (in the ANSI code page), in UTF-8; on
+// POSIX, where files hold UTF-8, unchanged.
+std::string FromFileText(const std::string& text);
+
 // Ends the program at once and abnormally, leaving neither a core file nor a dialog behind.
 [[noreturn]] void Crash();
 

@@ -19,6 +19,10 @@ std::optional<std::string> OwnCommandLine() {
     return std::nullopt;
 }
 
+std::string FromFileText(const std::string& text) {
+    return text;
+}
+
 void Crash() {
     // No core file: it would land in whatever folder the test runs in.
     const rlimit none{0, 0};

@@ -58,6 +58,10 @@ std::optional<std::string> OwnCommandLine() {
     return Utf8FromWide(::GetCommandLineW());
 }
 
+std::string FromFileText(const std::string& text) {
+    return Utf8FromAnsi(text);
+}
+
 // The C runtime's abort ends a console program with status 3, silently; a raised exception
 // would bring up the debugger or the error report instead.
 void Crash() {

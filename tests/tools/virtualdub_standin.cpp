@@ -2,12 +2,22 @@
 //   <folder>VirtualDub.exe /x /r
 // It reads VirtualDub.jobs from its own folder, checks that the script named in its
 // VirtualDub.Open("...") line exists, and writes the AVI named in its VirtualDub.SaveAVI("...")
-// line (doubled backslashes undone), which then holds the whole job list. With "sources=read"
-// in its control file it also reads every file that the script names inside ("..."), the
-// plug-ins and the streams, and refuses when one cannot be read. See standin_core.h for the
-// rest.
+// line (doubled backslashes undone): as many frames at the index file's rate as the index
+// file that the script names holds, less the job list's cut (100 at 25 per second without
+// one). It rewrites the job list as it goes, "$state 1" while it works and "$state 2" at the
+// end (standin_shapes.h), and exits 0 also when the job failed, as the compressor does: with
+// "job=fail" it stops a third of the way with "$state 5" and an "$error"; with "clip=error" it
+// compresses the 240 frames at 24 per second that the frame server makes of a script error.
+// With "sources=read" in its control file it also reads every file that the script names
+// inside ("..."), the plug-ins and the streams, and refuses when one cannot be read. On
+// Windows it reads the job list and the script in the ANSI code page, as VirtualDub and
+// AviSynth do. See standin_core.h for the rest.
 
 #include "tools/standin_core.h"
+#include "tools/standin_shapes.h"
+#include "tools/tool_platform.h"
+
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -53,6 +63,27 @@ std::vector<std::string> QuotedNames(const std::string& script) {
     return names;
 }
 
+// Writes the AVI and the job list's states as the compressor does.
+void Compress(const kestrova::standin::StandIn& tool, const std::filesystem::path& jobsFile,
+              const std::string& jobs, const std::string& script, const std::string& avi) {
+    using namespace kestrova::standin;
+    Clip clip;
+    if (!ClipOfScript(script, clip))
+        clip.frames = 100;
+    int64_t frames = FramesAfterCut(jobs, clip);
+    if (tool.Value("clip", "") == "error") {
+        clip = {240, 24, 1};
+        frames = 240;
+    }
+    const bool fails = tool.Value("job", "") == "fail";
+    const double seconds = std::atof(tool.Value("seconds", "0").c_str());
+    tool.WriteWhole(jobsFile, WithJobState(jobs, 1, ""));
+    WriteAvi(kestrova::testing::Utf8Path(avi), fails ? frames / 3 : frames, clip,
+             fails ? seconds / 3 : seconds);
+    tool.WriteWhole(jobsFile, fails ? WithJobState(jobs, 5, "Out of disk space.")
+                                    : WithJobState(jobs, 2, ""));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,21 +95,22 @@ int main(int argc, char** argv) {
     std::string jobs;
     if (!kestrova::standin::ReadWhole(jobsFile, jobs))
         tool.Refuse("cannot read " + jobsFile.string());
+    const std::string jobsText = kestrova::tools::FromFileText(jobs);
     std::string script;
     std::string avi;
-    if (!CalledPath(jobs, "VirtualDub.Open", script))
+    if (!CalledPath(jobsText, "VirtualDub.Open", script))
         tool.Refuse("no VirtualDub.Open line");
-    if (!CalledPath(jobs, "VirtualDub.SaveAVI", avi))
+    if (!CalledPath(jobsText, "VirtualDub.SaveAVI", avi))
         tool.Refuse("no VirtualDub.SaveAVI line");
     std::string scriptText;
     if (!kestrova::standin::ReadWhole(Utf8Path(script), scriptText))
         tool.Refuse("cannot read " + script);
     if (tool.Value("sources", "") == "read")
-        for (const std::string& name : QuotedNames(scriptText)) {
+        for (const std::string& name : QuotedNames(kestrova::tools::FromFileText(scriptText))) {
             std::string ignored;
             if (!kestrova::standin::ReadWhole(Utf8Path(name), ignored))
                 tool.Refuse("the script names " + name + ", which cannot be read");
         }
-    tool.WriteWhole(Utf8Path(avi), jobs);
+    Compress(tool, jobsFile, jobs, kestrova::tools::FromFileText(scriptText), avi);
     return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace kestrova::ui {
 namespace {
 
@@ -12,7 +16,25 @@ struct KeyCase {
     bool delivers;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class CharacterInputTest : public ::testing::TestWithParam<KeyCase> {};
+
+// Each case named by what it presses ("Ctrl+Shift+Z" runs as Ctrl_Shift_Z), so that one can be
+// picked by name.
+std::string CaseName(const ::testing::TestParamInfo<KeyCase>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        const bool alphanumeric = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+        if (alphanumeric)
+            name += *c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    return name;
+}
 
 TEST_P(CharacterInputTest, DecidesFromKeyAndModifiers) {
     EXPECT_EQ(DeliversCharacterCode(GetParam().key, GetParam().modifiers), GetParam().delivers)
@@ -46,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CharacterInputTest, ::testing::Values(
     KeyCase{"Tab", Qt::Key_Tab, Qt::NoModifier, false},
     KeyCase{"function key", Qt::Key_F5, Qt::NoModifier, false},
     KeyCase{"Shift alone", Qt::Key_Shift, Qt::ShiftModifier, false},
-    KeyCase{"Ctrl alone", Qt::Key_Control, Qt::ControlModifier, false}));
+    KeyCase{"Ctrl alone", Qt::Key_Control, Qt::ControlModifier, false}), CaseName);
 // clang-format on
 
 } // namespace

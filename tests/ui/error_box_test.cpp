@@ -39,7 +39,8 @@ AutoErrorHandler::BoxRequest Request(std::string helpFile = "") {
 
 // Shows the box and, once it is up, lets the test look at it and answer it.
 int32_t ShowAndAnswer(const AutoErrorHandler::BoxRequest& request,
-                      const std::function<void(QMessageBox&)>& answer) {
+                      const std::function<void(QMessageBox&)>& answer,
+                      QWidget* centreOn = nullptr) {
     bool answered = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -50,7 +51,7 @@ int32_t ShowAndAnswer(const AutoErrorHandler::BoxRequest& request,
         answered = true;
         answer(*box);
     });
-    const int32_t result = ShowErrorBox(request);
+    const int32_t result = ShowErrorBox(request, centreOn);
     EXPECT_TRUE(answered);
     return result;
 }
@@ -61,6 +62,23 @@ QPushButton* ButtonNamed(QMessageBox& box, const QString& text) {
             return qobject_cast<QPushButton*>(button);
     ADD_FAILURE() << "no button " << text.toStdString();
     return nullptr;
+}
+
+// The box stands over the middle of its window.
+TEST(ErrorBoxTest, IsCentredOnItsWindow) {
+    QWidget window;
+    window.setGeometry(300, 200, 600, 500);
+    window.show();
+    QPoint centre;
+    ShowAndAnswer(
+        Request(),
+        [&](QMessageBox& box) {
+            centre = box.frameGeometry().center();
+            ButtonNamed(box, "Abort")->click();
+        },
+        &window);
+    EXPECT_NEAR(centre.x(), window.frameGeometry().center().x(), 2);
+    EXPECT_NEAR(centre.y(), window.frameGeometry().center().y(), 2);
 }
 
 TEST(ErrorBoxTest, ShowsTheMessageWithAbortRetryIgnoreInOrderAndAbortAsDefault) {

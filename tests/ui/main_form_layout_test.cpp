@@ -1,3 +1,4 @@
+#include "form/design_layout.h"
 #include "form/main_form_design.h"
 #include "window_driver.h"
 
@@ -30,7 +31,8 @@ protected:
 };
 
 QRect DesignedPlace(const ControlDesign& design) {
-    return {Pixels(design.left), Pixels(design.top), Pixels(design.width), Pixels(design.height)};
+    const int width = form::ControlWidth(MainFormDesign(), form::MainFormPosition(design.name));
+    return {Pixels(design.left), Pixels(design.top), Pixels(width), Pixels(design.height)};
 }
 
 TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
@@ -44,16 +46,22 @@ TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget()->objectName().toStdString(),
                   design.container ? design.container : "MainForm");
-        EXPECT_EQ(CaptionOf(*control).toStdString(), design.caption);
+        // The VOB folder's label counts the files chosen, none yet.
+        EXPECT_EQ(CaptionOf(*control).toStdString(), std::string_view(design.name) == "Label21"
+                                                         ? form::VobFolderCaption("")
+                                                         : design.caption);
         EXPECT_EQ(control->toolTip().toStdString(), design.toolTip);
 
         const QRect place = DesignedPlace(design);
         EXPECT_EQ(control->pos(), place.topLeft());
         EXPECT_EQ(control->height(), place.height());
-        // A caption wider in the desktop's font than in the design widens its box.
-        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton)
+        // A caption wider in the desktop's font than in the design widens its box, up to
+        // the next control of its row.
+        if (design.kind == Design::CheckBox || design.kind == Design::OptionButton) {
             EXPECT_GE(control->width(), place.width());
-        else
+            EXPECT_LE(control->width(),
+                      Pixels(form::RowRoom(MainFormDesign(), form::MainFormPosition(design.name))));
+        } else
             EXPECT_EQ(control->width(), place.width());
 
         switch (design.kind) {
@@ -101,7 +109,29 @@ TEST_F(MainFormLayoutTest, BuildsEveryDesignedControlInItsContainerAndPlace) {
         }
         case Design::CheckListBox:
         case Design::FileDialog:
+        case Design::PictureArea:
+        case Design::Slider:
             break;
+        }
+    }
+}
+
+// An option button's circle and caption select it and nothing else: its box overlaps no
+// other control but the frames around it and the label above, whose box reaches a pixel down.
+TEST_F(MainFormLayoutTest, NoOptionOverlapsAnotherControl) {
+    const auto box = [this](const QWidget& control) {
+        return QRect(control.mapTo(&form, QPoint(0, 0)), control.size());
+    };
+    for (const ControlDesign& option : MainFormDesign()) {
+        if (option.kind != Design::OptionButton)
+            continue;
+        const QRect place = box(*form.findChild<QWidget*>(option.name));
+        for (const ControlDesign& other : MainFormDesign()) {
+            if (other.name == std::string_view(option.name) || other.kind == Design::Frame ||
+                other.kind == Design::Label || other.kind == Design::FileDialog)
+                continue;
+            EXPECT_FALSE(place.intersects(box(*form.findChild<QWidget*>(other.name))))
+                << option.name << " and " << other.name;
         }
     }
 }
@@ -132,7 +162,7 @@ TEST_F(MainFormLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
     EXPECT_EQ(visited.front(), 0);
     EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
     // Every text box, check box, option button and button takes part; frames and labels not.
-    EXPECT_EQ(visited.size(), 18u + 4u + 8u + 6u);
+    EXPECT_EQ(visited.size(), 18u + 4u + 8u + 7u);
     EXPECT_EQ(form.focusWidget(), start);
 }
 

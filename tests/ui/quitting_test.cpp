@@ -6,19 +6,21 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
+
 namespace kestrova::ui {
 namespace {
 
 // Once the application quits (its last window closed while a tool runs), Qt starts no event
-// loop any more. The window's pause must still last its time, or the wait for the tool spins.
-// A program of its own: the quitting cannot be undone for the tests after it.
-TEST(QuittingTest, ThePauseStillLastsItsTime) {
+// loop any more. The window's wait must still last until its time, or the wait for the tool
+// spins. A program of its own: the quitting cannot be undone for the tests after it.
+TEST(QuittingTest, TheWaitStillLastsUntilItsTime) {
     testing::ScriptedServices services;
     MainFormWidget window(services.Services());
     QCoreApplication::exit(0);
     QElapsedTimer clock;
     clock.start();
-    window.HandleEventsFor(100);
+    window.HandleEventsUntil({}, platform::WaitClock::now() + std::chrono::milliseconds(100));
     EXPECT_GE(clock.elapsed(), 100);
 }
 

@@ -25,7 +25,7 @@ protected:
     VobFilesWidgetTest() {
         for (const char* name : {"VTS_01_2.VOB", "VTS_01_1.VOB", "vts_01_3.vob"})
             WriteBytes(dvd / name, "");
-        Box("txtVOBFolder").setToolTip("VTS_05_1.VOB");
+        mainForm.SetVobSelection("VTS_05_1.VOB");
         services.folderAnswers.push_back(dvd.Path().string());
         Click("cmdBrowseVOBFolder");
     }
@@ -55,9 +55,9 @@ TEST_F(VobFilesWidgetTest, IsAFixedModelessWindowOfItsOwn) {
     EXPECT_TRUE(window.isEnabled()) << "the picker leaves the main window usable";
     EXPECT_EQ(picker.size(), QSize(298, 365));
     EXPECT_EQ(picker.minimumSize(), picker.maximumSize());
-    EXPECT_EQ(picker.findChild<QPushButton*>("cmdCancel")->text(), "Annulla");
+    EXPECT_EQ(picker.findChild<QPushButton*>("cmdCancel")->text(), "&Cancel");
     EXPECT_EQ(picker.findChild<QPushButton*>("cmdCancel")->geometry(), QRect(112, 328, 81, 25));
-    EXPECT_EQ(picker.findChild<QPushButton*>("cmdOK")->text(), "OK");
+    EXPECT_EQ(picker.findChild<QPushButton*>("cmdOK")->text(), "&OK");
     EXPECT_EQ(picker.findChild<QPushButton*>("cmdOK")->geometry(), QRect(208, 328, 81, 25));
     EXPECT_EQ(List().geometry(), QRect(0, 0, 297, 319));
     EXPECT_EQ(picker.focusWidget(), &List());
@@ -95,25 +95,24 @@ TEST_P(VobFilesWidgetAnswerTest, EachWayOutReachesThePicker) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, VobFilesWidgetAnswerTest,
-    ::testing::Values(AnswerCase{"OK",
-                                 [](VobFilesWidget& picker) {
-                                     QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"),
-                                                       Qt::LeftButton);
-                                 },
-                                 "VTS_01_1.VOB;vts_01_3.vob"},
-                      AnswerCase{"Annulla",
-                                 [](VobFilesWidget& picker) {
-                                     QTest::mouseClick(picker.findChild<QPushButton*>("cmdCancel"),
-                                                       Qt::LeftButton);
-                                 },
-                                 ""},
-                      AnswerCase{"Escape",
-                                 [](VobFilesWidget& picker) {
-                                     QTest::keyClick(picker.findChild<QListWidget*>(),
-                                                     Qt::Key_Escape);
-                                 },
-                                 ""},
-                      AnswerCase{"close box", [](VobFilesWidget& picker) { picker.close(); }, ""}));
+    ::testing::Values(
+        AnswerCase{"OK",
+                   [](VobFilesWidget& picker) {
+                       QTest::mouseClick(picker.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+                   },
+                   "VTS_01_1.VOB;vts_01_3.vob"},
+        AnswerCase{"Cancel",
+                   [](VobFilesWidget& picker) {
+                       QTest::mouseClick(picker.findChild<QPushButton*>("cmdCancel"),
+                                         Qt::LeftButton);
+                   },
+                   "VTS_05_1.VOB"},
+        AnswerCase{"Escape",
+                   [](VobFilesWidget& picker) {
+                       QTest::keyClick(picker.findChild<QListWidget*>(), Qt::Key_Escape);
+                   },
+                   "VTS_05_1.VOB"},
+        AnswerCase{"close box", [](VobFilesWidget& picker) { picker.close(); }, "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesWidgetTest, EnterPressesNoButton) {
     Tick(0);

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <limits>
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -57,6 +59,11 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
+bool FolderExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     struct stat info {};
     if (!StatOf(path, info) || !S_ISREG(info.st_mode) || IsHidden(path))
@@ -81,14 +88,64 @@ bool MemoryHolds(uint64_t bytes) {
     return bytes / static_cast<uint64_t>(pageSize) < static_cast<uint64_t>(pages);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+OpenedFile OpenFile(const std::string& path, const char* mode) {
+    const std::string_view how = mode;
+    // Never the controlling terminal of a Kestrova started without one, should a terminal stand
+    // in place of the file.
+    const int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                      (how.starts_with('r') ? O_RDONLY : O_WRONLY | O_CREAT) |
+                      (how.starts_with('a') ? O_APPEND : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        // A pipe without a reader, a socket and a device without its hardware answer a write
+        // open that may not wait with ENXIO, a folder with EISDIR; no regular file does.
+        const int error = errno;
+        return {nullptr, error == ENXIO || error == EISDIR, error};
+    }
+    const auto refused = [fd](bool noRegularFile) {
+        const int error = noRegularFile ? 0 : errno;
+        ::close(fd);
+        return OpenedFile{nullptr, noRegularFile, error};
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return refused(false);
+    if (!S_ISREG(info.st_mode))
+        return refused(true);
+    // Waiting is harmless on a regular file, and stdio expects a descriptor that waits.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (how.starts_with('w') && ::ftruncate(fd, 0) != 0))
+        return refused(false);
+    std::FILE* file = ::fdopen(fd, mode);
+    if (file == nullptr)
+        return refused(false);
+    return {file, false, 0};
+}
+
+size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned char> into) {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        return 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return 0;
+    size_t got = 0;
+    while (got < into.size()) {
+        const ssize_t read = ::pread(descriptor, into.data() + got, into.size() - got,
+                                     static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<size_t>(read);
+    }
+    ::close(descriptor);
+    return got;
 }
 
 std::string FromSystemText(std::string_view bytes) {
     return std::string(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return std::string(text);
 }
 
@@ -99,7 +156,7 @@ void CreateFolder(const std::string& path) {
         throw failures::FromErrno(errno, path);
 }
 
-std::string ShortPath(const std::string& folder) {
+std::string PathForTools(const std::string& folder) {
     struct stat info {};
     if (!StatOf(folder, info) || !S_ISDIR(info.st_mode))
         throw failures::PathNotFound(folder);
@@ -132,11 +189,12 @@ std::string UserSettingsFolder() {
         configuration != nullptr && configuration[0] == '/') {
         base = configuration;
     } else {
+        // A relative HOME would put the settings wherever the program was started.
         const char* home = std::getenv("HOME");
-        const passwd* user = home != nullptr && home[0] != '\0' ? nullptr : ::getpwuid(::getuid());
+        const passwd* user = home != nullptr && home[0] == '/' ? nullptr : ::getpwuid(::getuid());
         if (user != nullptr)
             home = user->pw_dir;
-        if (home == nullptr || home[0] == '\0')
+        if (home == nullptr || home[0] != '/')
             return {};
         base = std::string(home) + "/.config";
     }

@@ -11,16 +11,32 @@ namespace kestrova::platform {
 struct Launch {
     std::string file;
     std::vector<std::string> arguments;
+    // Wine with Kestrova's launcher, whose standard error carries the launcher's reports
+    // (wine_launcher.cpp) and Wine's own messages apart from the program's output.
+    bool throughWine = false;
 };
 
 // The launch for cmdline: its program, found as a shell would find it, with the line's
 // arguments; for a Windows program, Wine with Kestrova's launcher. Nothing when there is no
-// such program, and for a Windows program that cannot be run: then after one line on
-// standard error that says why.
-[[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline);
+// such program, and for a Windows program that cannot be run: then whyNot says why.
+[[nodiscard]] std::optional<Launch> LaunchFor(const std::string& cmdline, std::string& whyNot);
 
-// The name of the Windows program through which Wine starts Windows programs: beside the
-// running program, or in the installed program's own files (InstalledFilesFolder).
-inline constexpr const char* kWineLauncher = "kestrova_wine_launcher.exe";
+// The file that LaunchFor would start for program, found as a shell would find it; empty when
+// there is none (also for a program named by its Windows name, which Wine finds).
+[[nodiscard]] std::string ProgramFileFor(const std::string& program);
+
+// True when LaunchFor runs program, a command line's program as it is written there, under
+// Wine.
+[[nodiscard]] bool LaunchesUnderWine(const std::string& program);
+
+// True when name is a path in Windows form, with a drive ("Z:\...") or a server ("\\...").
+[[nodiscard]] bool IsWindowsName(const std::string& name);
+
+// Wine running Kestrova's launcher with these arguments after the launcher's own file.
+// Nothing when Wine or the launcher cannot be found: then whyNot says why program, a Windows
+// program, cannot run.
+[[nodiscard]] std::optional<Launch> LauncherUnderWine(const std::string& program,
+                                                      std::vector<std::string> arguments,
+                                                      std::string& whyNot);
 
 } // namespace kestrova::platform

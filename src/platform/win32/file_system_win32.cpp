@@ -1,11 +1,15 @@
 #include "platform/file_system.h"
 
-#include "platform/temporary_names.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <io.h>
+#include <vector>
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -17,6 +21,8 @@ namespace {
 using win32::FromLastError;
 using win32::Utf8;
 using win32::Wide;
+
+using win32::SystemFunction;
 
 constexpr DWORD kUnseen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
@@ -56,6 +62,11 @@ bool FileExists(const std::string& path) {
     return FileAttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (path.empty() || !::GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
@@ -87,14 +98,58 @@ bool MemoryHolds(uint64_t bytes) {
     return bytes < status.ullTotalPhys;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return ::_wfopen(Wide(path).c_str(), Wide(mode).c_str());
+// Windows' opens do not wait for a pipe's other end; a device or a pipe is told by the type
+// of the handle that the open gave, or, where the open failed, by the attributes: something
+// is there, but no file system's file (a folder, or a device that cannot be opened so, as
+// the console of a program without one). Never inherited ("N"): a tool started meanwhile, or
+// a console host that Wine starts for it and that outlives it a moment, would hold it open.
+OpenedFile OpenFile(const std::string& path, const char* mode) {
+    std::FILE* file = ::_wfopen(Wide(path).c_str(), (Wide(mode) + L"N").c_str());
+    if (file == nullptr) {
+        const int error = errno;
+        const bool noFile = AttributesOf(path) != INVALID_FILE_ATTRIBUTES &&
+                            FileAttributesOf(path) == INVALID_FILE_ATTRIBUTES;
+        return {nullptr, noFile, noFile ? 0 : error};
+    }
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        return {nullptr, true, 0};
+    }
+    return {file, false, 0};
+}
+
+// ReadFile takes a 32-bit count.
+constexpr size_t kLargestRead = size_t{1} << 30;
+
+size_t ReadFileAt(const std::string& path, uint64_t offset, std::span<unsigned char> into) {
+    const HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    size_t got = 0;
+    if (offset <= static_cast<uint64_t>(INT64_MAX) &&
+        ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+        while (got < into.size()) {
+            const size_t left = into.size() - got;
+            const DWORD wanted = static_cast<DWORD>(left < kLargestRead ? left : kLargestRead);
+            DWORD read = 0;
+            if (!::ReadFile(file, into.data() + got, wanted, &read, nullptr) || read == 0)
+                break;
+            got += read;
+        }
+    }
+    ::CloseHandle(file);
+    return got;
 }
 
 std::string FromSystemText(std::string_view bytes) {
     return win32::Utf8FromAnsi(bytes);
 }
-std::string ToSystemText(std::string_view text) {
+std::optional<std::string> ToSystemText(std::string_view text) {
     return win32::Ansi(text);
 }
 
@@ -105,7 +160,7 @@ void CreateFolder(const std::string& path) {
         throw FromLastError(::GetLastError(), path);
 }
 
-std::string ShortPath(const std::string& folder) {
+std::string PathForTools(const std::string& folder) {
     const DWORD attributes = AttributesOf(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         throw failures::PathNotFound(folder);
@@ -141,39 +196,76 @@ std::string ProgramFolder() {
     return Utf8(buffer.substr(0, buffer.rfind(L'\\')));
 }
 
+namespace {
+
+// The folder opened for adding files: refused for a read-only medium or share, whatever the
+// folder's own rights say.
+bool OpensForNewFiles(const std::wstring& folder) {
+    const HANDLE opened = ::CreateFileW(
+        folder.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(opened);
+    return true;
+}
+
+// Whether the folder's security lets this process add files. Wine grants the open above in a
+// folder whose POSIX permissions refuse new files, but reads its security from them.
+bool RightsAllowNewFiles(const std::wstring& folder) {
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    ::GetFileSecurityW(folder.c_str(), kParts, nullptr, 0, &size);
+    std::vector<BYTE> security(size);
+    if (size == 0 || !::GetFileSecurityW(folder.c_str(), kParts, security.data(), size, &size))
+        return true; // a file system without security: the open alone decides
+    HANDLE process = nullptr;
+    HANDLE token = nullptr;
+    bool allowed = false;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process) &&
+        ::DuplicateToken(process, SecurityIdentification, &token)) {
+        GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                                FILE_ALL_ACCESS};
+        PRIVILEGE_SET privileges{};
+        DWORD privilegesSize = sizeof privileges;
+        DWORD granted = 0;
+        BOOL accessible = FALSE;
+        allowed = ::AccessCheck(security.data(), token, FILE_ADD_FILE, &mapping, &privileges,
+                                &privilegesSize, &granted, &accessible) &&
+                  accessible;
+    }
+    if (token != nullptr)
+        ::CloseHandle(token);
+    if (process != nullptr)
+        ::CloseHandle(process);
+    return allowed;
+}
+
+} // namespace
+
+// Asked of the system, without making a file there to see: the program's folder is asked at
+// every start.
 bool FolderTakesNewFiles(const std::string& folder) {
     const DWORD attributes = AttributesOf(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return false;
-    // Access rights on Windows are more than any attribute tells: a file is made to see, one
-    // that the system removes as soon as it is closed, also when the process is killed.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring probe = Wide(WholeFile::TemporaryName(folder + "\\Kestrova.probe",
-                                                                 ::GetCurrentProcessId(), attempt));
-        const HANDLE file =
-            ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(file);
-            return true;
-        }
-        if (::GetLastError() != ERROR_FILE_EXISTS)
-            return false;
-    }
-    return false;
+    const std::wstring path = Wide(folder);
+    return OpensForNewFiles(path) && RightsAllowNewFiles(path);
 }
 
 std::string UserSettingsFolder() {
     PWSTR roaming = nullptr;
-    const bool known =
-        SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
+    const bool known = SUCCEEDED(SystemFunction<decltype(::SHGetKnownFolderPath)>(
+        L"shell32.dll", "SHGetKnownFolderPath")(FOLDERID_RoamingAppData, 0, nullptr, &roaming));
     std::string folder = known ? Utf8(roaming) + "\\Kestrova" : std::string();
-    ::CoTaskMemFree(roaming);
+    SystemFunction<decltype(::CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree")(roaming);
     return folder;
 }
 
 bool MakeFolders(const std::string& path) {
-    const int made = ::SHCreateDirectoryExW(nullptr, Wide(path).c_str(), nullptr);
+    const int made = SystemFunction<decltype(::SHCreateDirectoryExW)>(
+        L"shell32.dll", "SHCreateDirectoryExW")(nullptr, Wide(path).c_str(), nullptr);
     return made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS;
 }
 

@@ -7,9 +7,11 @@
 #include "support/error_info.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace kestrova::WholeFile {
@@ -51,7 +53,7 @@ bool WriteAll(HANDLE file, std::string_view text) {
 
 // Creates a new file beside target under a name of its own.
 HANDLE CreateBeside(const std::string& target, std::wstring& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         name = Wide(TemporaryName(target, ::GetCurrentProcessId(), attempt));
         const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -64,8 +66,6 @@ HANDLE CreateBeside(const std::string& target, std::wstring& name) {
 // A process that has ended but whose handles are still open elsewhere counts as gone; one
 // that may not be opened, as there.
 bool ProcessRuns(uint64_t id) {
-    if (id > MAXDWORD)
-        return false;
     const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
     if (process == nullptr)
         return ::GetLastError() == ERROR_ACCESS_DENIED;
@@ -74,11 +74,59 @@ bool ProcessRuns(uint64_t id) {
     return runs;
 }
 
+// The owner that this process gives the files it makes (the user, or for an administrator
+// perhaps the administrators' group), and the user: a file owned by either is the user's own.
+bool OwnedByUser(const std::wstring& name) {
+    DWORD needed = 0;
+    ::GetFileSecurityW(name.c_str(), OWNER_SECURITY_INFORMATION, nullptr, 0, &needed);
+    std::vector<unsigned char> descriptor(needed);
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if (needed == 0 ||
+        !::GetFileSecurityW(name.c_str(), OWNER_SECURITY_INFORMATION, descriptor.data(), needed,
+                            &needed) ||
+        !::GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || owner == nullptr)
+        return false;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    const auto tokenSid = [token](TOKEN_INFORMATION_CLASS kind) {
+        DWORD size = 0;
+        ::GetTokenInformation(token, kind, nullptr, 0, &size);
+        std::vector<unsigned char> information(size);
+        if (size == 0 || !::GetTokenInformation(token, kind, information.data(), size, &size))
+            information.clear();
+        return information;
+    };
+    const std::vector<unsigned char> user = tokenSid(TokenUser);
+    const std::vector<unsigned char> defaultOwner = tokenSid(TokenOwner);
+    ::CloseHandle(token);
+    return (!user.empty() &&
+            ::EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid)) ||
+           (!defaultOwner.empty() &&
+            ::EqualSid(owner, reinterpret_cast<const TOKEN_OWNER*>(defaultOwner.data())->Owner));
+}
+
+// Untouched for kLeftoverAge by the system's clock, which stamped it.
+bool LongUntouched(const FILETIME& written) {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const auto steps = [](const FILETIME& time) {
+        return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    constexpr uint64_t kStepsPerSecond = 10'000'000; // of 100 ns
+    const uint64_t age =
+        static_cast<uint64_t>(std::chrono::seconds(kLeftoverAge).count()) * kStepsPerSecond;
+    return steps(now) > steps(written) && steps(now) - steps(written) >= age;
+}
+
 // Writes over the file itself, for a folder where no new file can be made: a kill in the
 // middle leaves the file cut, which is still better than a store that never happens.
 void WriteInPlace(const std::wstring& target, const std::string& path, std::string_view text) {
     Handle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Valid() && ::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        throw failures::PathFileAccess(path);
     bool written = file.Valid() && WriteAll(file.Get(), text) && ::SetEndOfFile(file.Get());
     const DWORD error = ::GetLastError();
     written = file.Close() && written;
@@ -127,7 +175,9 @@ void Replace(const std::string& path, std::string_view text) {
             return WriteInPlace(target, path, text);
         throw FromLastError(error, path);
     }
-    bool written = WriteAll(file.Get(), text);
+    // The data reaches the disc before the new file takes the name: without that, a power
+    // cut soon after can leave an empty file under the name.
+    bool written = WriteAll(file.Get(), text) && ::FlushFileBuffers(file.Get());
     written = file.Close() && written;
     // Replacing by a move keeps a crash from leaving half a file behind; the old file's
     // attributes go over to the new one.
@@ -151,11 +201,14 @@ void RemoveLeftovers(const std::string& path) {
         return;
     do {
         const std::string name = Utf8(found.cFileName);
-        const std::optional<uint64_t> maker = TemporaryMaker(name, base);
+        const std::wstring file = Wide(folder + name);
+        const std::optional<uint64_t> maker = TemporaryMaker(name, base, MAXDWORD);
         const bool plainFile = (found.dwFileAttributes &
                                 (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-        if (maker && plainFile && !ProcessRuns(*maker))
-            ::DeleteFileW(Wide(folder + name).c_str());
+        // A file still being written is open without sharing, so the delete itself refuses it.
+        if (maker && plainFile && LongUntouched(found.ftLastWriteTime) && OwnedByUser(file) &&
+            !ProcessRuns(*maker))
+            ::DeleteFileW(file.c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }

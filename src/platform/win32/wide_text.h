@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,11 @@ namespace kestrova::platform::win32 {
 
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
-std::string Ansi(std::string_view utf8);
+// The text in the ANSI code page, or nothing when a character of it has no exact counterpart
+// there: Windows would put a look-alike in its place (a fullwidth quote becomes '"', which
+// ends a tool's argument) or the code page's default character, and a tool or a file would
+// be given another text than the user's.
+[[nodiscard]] std::optional<std::string> Ansi(std::string_view utf8);
 std::string Utf8FromAnsi(std::string_view ansi);
 
 } // namespace kestrova::platform::win32

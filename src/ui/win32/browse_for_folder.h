@@ -15,8 +15,8 @@ namespace kestrova::BrowseForFolder {
 std::string BrowseFolder(const std::string& initialFolder, form::WindowHandle owner,
                          const std::string& title);
 
-// The dialog's reports while it runs: selects the initial folder when it has started.
-// Always 0.
+// The dialog's reports while it runs: selects the initial folder, which callerData holds
+// with whether the selection has changed, when it has started. Always 0.
 int CALLBACK BrowseCallbackProc(HWND dialog, UINT message, LPARAM data, LPARAM callerData);
 
 } // namespace kestrova::BrowseForFolder

@@ -1,7 +1,10 @@
 #include "ui/win32/file_chooser.h"
 
+#include "form/file_filter.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/wide_text.h"
 #include "support/error_info.h"
+#include "ui/win32/apartment.h"
 
 #include <windows.h>
 
@@ -11,6 +14,7 @@
 namespace kestrova::ui::win32 {
 namespace {
 
+using platform::win32::SystemFunction;
 using platform::win32::Utf8;
 using platform::win32::Wide;
 
@@ -18,36 +22,50 @@ using platform::win32::Wide;
 constexpr size_t kFileNameRoom = 32768;
 
 // The dialog's answer: true when the user confirmed a file, false when cancelled or failed.
+// Saving adds the first entry's extension to a name without one and asks before it replaces
+// a file.
 bool ShowDialog(const form::FileRequest& request, std::wstring& fileName) {
-    // A bare pattern names its files itself: it is description and pattern at once.
-    const std::wstring pattern = Wide(request.filter);
-    const std::wstring filter = pattern + L'\0' + pattern + L'\0';
+    std::wstring filter;
+    for (const form::FileFilter& entry : form::FileFilters(request.filter))
+        filter += Wide(entry.description) + L'\0' + Wide(entry.pattern) + L'\0';
+    const std::wstring extension = Wide(form::DefaultExtension(request.filter));
     fileName.resize(kFileNameRoom, L'\0');
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = ::GetActiveWindow();
+    dialog.hwndOwner = reinterpret_cast<HWND>(request.owner);
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = fileName.data();
     dialog.nMaxFile = static_cast<DWORD>(fileName.size());
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    return request.kind == form::FileRequest::Open ? ::GetOpenFileNameW(&dialog) != FALSE
-                                                   : ::GetSaveFileNameW(&dialog) != FALSE;
+    if (request.kind == form::FileRequest::Open)
+        return SystemFunction<decltype(::GetOpenFileNameW)>(L"comdlg32.dll",
+                                                            "GetOpenFileNameW")(&dialog) != FALSE;
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags |= OFN_OVERWRITEPROMPT;
+    return SystemFunction<decltype(::GetSaveFileNameW)>(L"comdlg32.dll",
+                                                        "GetSaveFileNameW")(&dialog) != FALSE;
+}
+
+DWORD LastDialogError() {
+    return SystemFunction<decltype(::CommDlgExtendedError)>(L"comdlg32.dll",
+                                                            "CommDlgExtendedError")();
 }
 
 } // namespace
 
 std::optional<std::string> ChooseFileWithWindows(const form::FileRequest& request) {
+    EnterApartment();
     std::wstring fileName = Wide(request.fileName);
     if (fileName.size() >= kFileNameRoom)
         fileName.clear();
     bool chosen = ShowDialog(request, fileName);
-    DWORD error = ::CommDlgExtendedError();
+    DWORD error = LastDialogError();
     if (!chosen && error == FNERR_INVALIDFILENAME) {
         fileName.clear();
         chosen = ShowDialog(request, fileName);
-        error = ::CommDlgExtendedError();
+        error = LastDialogError();
     }
     if (chosen)
         return Utf8(fileName.c_str());

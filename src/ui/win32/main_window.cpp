@@ -1,15 +1,26 @@
 #include "ui/win32/main_window.h"
 
+#include "form/check_states.h"
+#include "form/event_boundary.h"
+#include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "support/error_info.h"
+#include "ui/win32/check_report_box.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
+#include "ui/win32/end_countdown_window.h"
 #include "ui/win32/event_answer.h"
+#include "ui/win32/focus_keeping.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/preview_window.h"
 #include "ui/win32/resources.h"
 #include "ui/win32/vob_files_window.h"
+#include "ui/win32/window_text.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -27,9 +38,13 @@ using platform::win32::Wide;
 constexpr wchar_t kClassName[] = L"KestrovaMainForm";
 constexpr UINT kRunLater = WM_APP + 1;
 constexpr UINT_PTR kBoxSubclass = 1;
+// The answer of the question's Stop button, apart from the common buttons' IDOK to IDCLOSE.
+constexpr int kStopAnswer = 100;
 
 constexpr COLORREF kAttention =
     RGB(form::kAttentionColour.red, form::kAttentionColour.green, form::kAttentionColour.blue);
+
+constexpr form::CheckStates<WPARAM> kCheckStates = {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE};
 
 const ControlDesign& DesignAt(int position) {
     return MainFormDesign()[static_cast<size_t>(position)];
@@ -106,17 +121,27 @@ MainWindow::MainWindow(form::MainFormServices services) {
     window_ = ::CreateWindowExW(0, kClassName, Wide(form::kMainFormCaption).c_str(),
                                 WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (window_ == nullptr)
-        throw std::runtime_error("could not create the main window");
-    dpi_ = DpiOf(window_);
-    SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
-    CreateControls();
-    AddToolTips();
-    focus_ = Control(form::MainFormPosition("cmdStart"));
-    form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    // A constructor that fails runs no destructor: the window made so far, which points at
+    // this object, goes with it.
+    try {
+        if (window_ == nullptr)
+            throw std::runtime_error("could not create the main window");
+        dpi_ = DpiOf(window_);
+        SetClientSize(window_, form::kMainFormWidth, form::kMainFormHeight, dpi_);
+        CreateControls();
+        focus_ = Control(form::FocusOrder(MainFormDesign()).front());
+        form_ = std::make_unique<form::MainForm>(*this, std::move(services));
+    } catch (...) {
+        Release();
+        throw;
+    }
 }
 
 MainWindow::~MainWindow() {
+    Release();
+}
+
+void MainWindow::Release() {
     // The form closes its picker and may still ask the view for something while it goes.
     form_.reset();
     if (window_ != nullptr)
@@ -148,16 +173,11 @@ void MainWindow::CreateControls() {
         HWND control =
             CreateControl(window_, *design, places_[at], ControlId(position), extraStyle);
         controls_[at] = control;
-        toolTips_[at] = design->toolTip;
         switch (design->kind) {
         case Design::TextBox:
         case Design::RightAlignedTextBox:
             ::SetWindowSubclass(control, BoxProcedure, kBoxSubclass,
                                 reinterpret_cast<DWORD_PTR>(this));
-            break;
-        case Design::OptionButton:
-            if (design->selected)
-                ::SendMessageW(control, BM_SETCHECK, BST_CHECKED, 0);
             break;
         case Design::PictureButton:
             ::SendMessageW(control, BM_SETIMAGE, IMAGE_BITMAP,
@@ -169,6 +189,8 @@ void MainWindow::CreateControls() {
     }
 }
 
+// Made when the pointer first moves over the window, which is the first time one can show:
+// a tool per control costs the start a round trip each.
 void MainWindow::AddToolTips() {
     toolTipWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -180,10 +202,12 @@ void MainWindow::AddToolTips() {
 }
 
 void MainWindow::UpdateToolTip(int position, UINT message) {
+    if (toolTipWindow_ == nullptr)
+        return; // its tool takes the text when it is added
     const size_t at = static_cast<size_t>(position);
-    std::wstring text = Wide(toolTips_[at]);
+    std::wstring wide = Wide(toolTips_[at]);
     TTTOOLINFOW info = ToolInfo(window_, controls_[at], position, places_[at]);
-    info.lpszText = text.data();
+    info.lpszText = wide.data();
     ::SendMessageW(toolTipWindow_, message, 0, reinterpret_cast<LPARAM>(&info));
 }
 
@@ -216,46 +240,31 @@ std::string MainWindow::Text(int control) const {
 }
 
 void MainWindow::SetText(int control, const std::string& text) {
-    SetTextOf(Existing(control), text);
+    settingText_ = true;
+    try {
+        SetTextOf(Existing(control), text);
+    } catch (...) {
+        settingText_ = false;
+        throw;
+    }
+    settingText_ = false;
 }
 
 CheckValue MainWindow::CheckState(int control) const {
-    switch (::SendMessageW(Existing(control), BM_GETCHECK, 0, 0)) {
-    case BST_CHECKED:
-        return 1;
-    case BST_INDETERMINATE:
-        return 2;
-    default:
-        return 0;
-    }
+    return form::CheckValueOf(
+        kCheckStates, static_cast<WPARAM>(::SendMessageW(Existing(control), BM_GETCHECK, 0, 0)));
 }
 
 void MainWindow::SetCheckState(int control, CheckValue state) {
-    static constexpr std::array<WPARAM, 3> kStates = {BST_UNCHECKED, BST_CHECKED,
-                                                      BST_INDETERMINATE};
-    ::SendMessageW(Existing(control), BM_SETCHECK, kStates.at(static_cast<size_t>(state)), 0);
+    ::SendMessageW(Existing(control), BM_SETCHECK, form::ToolkitCheckState(kCheckStates, state), 0);
 }
 
 bool MainWindow::IsSelected(int control) const {
     return ::SendMessageW(Existing(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// The other buttons of the container are cleared here: code that checks a button does not
-// clear its group the way a click does.
 void MainWindow::SetSelected(int control, bool selected) {
-    if (selected) {
-        const char* container = DesignAt(control).container;
-        for (int other = 0; other < static_cast<int>(controls_.size()); ++other)
-            if (other != control && DesignAt(other).kind == Design::OptionButton &&
-                DesignAt(other).container == container)
-                ::SendMessageW(Existing(other), BM_SETCHECK, BST_UNCHECKED, 0);
-    }
     ::SendMessageW(Existing(control), BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-std::string MainWindow::ToolTip(int control) const {
-    Existing(control);
-    return toolTips_[static_cast<size_t>(control)];
 }
 
 void MainWindow::SetToolTip(int control, const std::string& text) {
@@ -275,16 +284,52 @@ void MainWindow::SetBackground(int control, form::Background background) {
         ::InvalidateRect(surface, nullptr, TRUE);
 }
 
+// Straight to the system's own handling: the caption changes once a second during a run, and
+// each message to the window also passes the tool-tips' hooks on it, which under Wine each
+// ask Wine's server.
 void MainWindow::SetCaption(const std::string& caption) {
-    SetTextOf(window_, caption);
+    const std::wstring text = platform::win32::Wide(caption);
+    ::DefWindowProcW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void MainWindow::PumpEvents() {
-    HandleWaitingMessages();
+void MainWindow::SetTaskbarProgress(const form::TaskbarProgress& progress) {
+    taskbarButton_.Show(window_, progress);
 }
 
-void MainWindow::HandleEventsFor(int32_t milliseconds) {
-    HandleMessagesFor(milliseconds);
+form::WindowHandle MainWindow::Handle() const {
+    return reinterpret_cast<form::WindowHandle>(window_);
+}
+
+bool MainWindow::ShowCheckReport(const form::CheckReport& report) {
+    return ShowCheckReportBox(window_, report);
+}
+
+// A task dialog, which unlike the message box can name its own buttons: Stop, then Cancel.
+bool MainWindow::ConfirmStop(const std::string& question) {
+    const std::wstring title = Wide(form::kMainFormCaption);
+    const std::wstring text = Wide(question);
+    const TASKDIALOG_BUTTON buttons[] = {{kStopAnswer, L"Stop"}};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = window_;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(std::size(buttons));
+    config.pButtons = buttons;
+    config.nDefaultButton = IDCANCEL;
+    int pressed = IDCANCEL;
+    const HRESULT shown = ::TaskDialogIndirect(&config, &pressed, nullptr, nullptr);
+    if (FAILED(shown))
+        throw Failure(static_cast<int32_t>(shown), "The question could not be shown");
+    return pressed == kStopAnswer;
+}
+
+bool MainWindow::HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                                   platform::WaitClock::time_point until) {
+    return HandleMessagesUntil(handles, until);
 }
 
 void MainWindow::Later(std::function<void()> action) {
@@ -292,12 +337,20 @@ void MainWindow::Later(std::function<void()> action) {
     ::PostMessageW(window_, kRunLater, 0, 0);
 }
 
+std::unique_ptr<form::PreviewView> MainWindow::NewPreviewView(form::PreviewForm& preview) {
+    return std::make_unique<PreviewWindow>(preview);
+}
+
 std::unique_ptr<form::VobFilesView> MainWindow::NewVobFilesView(form::VobFilesForm& picker) {
     return std::make_unique<VobFilesWindow>(picker);
 }
 
+std::unique_ptr<form::EndCountdownView>
+MainWindow::NewEndCountdownView(form::EndCountdown& countdown) {
+    return std::make_unique<EndCountdownWindow>(countdown);
+}
+
 void MainWindow::Command(int position) {
-    HWND control = Control(position);
     switch (DesignAt(position).kind) {
     case Design::Button:
     case Design::PictureButton:
@@ -307,12 +360,9 @@ void MainWindow::Command(int position) {
     case Design::OptionButton:
         form_->OptionChosen(position);
         break;
-    // A click ticks or clears; only code greys.
+    // A three-state box changes nothing of itself when clicked.
     case Design::CheckBox:
-        ::SendMessageW(control, BM_SETCHECK,
-                       ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED
-                                                                                 : BST_CHECKED,
-                       0);
+        SetCheckState(position, form::CheckValueAfterClick(CheckState(position)));
         break;
     default:
         break;
@@ -340,19 +390,51 @@ void MainWindow::EraseBackground(HDC dc) const {
             ::FillRect(dc, &places_[at], attentionBrush_);
 }
 
-// The form stores the settings and closes the picker; then the window goes. A run in progress
-// ends with its tool, after which the message loop finds the window gone.
+// The form asks during a run, stores the settings and closes the picker; then the window
+// goes. A run that was stopped ends with its tool, after which the message loop finds the
+// window gone. A close that fails half-way keeps the window of a run that goes on.
 void MainWindow::Close() {
-    form_->Closing();
+    bool closes = !form_->Running();
+    form::AtEventBoundary([&] { closes = form_->CloseRequested(); });
+    if (closes)
+        ::DestroyWindow(window_);
+}
+
+// Windows asks before the session ends: during a run it is told why the window holds it up,
+// and asks the user, who may end it anyway.
+LRESULT MainWindow::SessionMayEnd() {
+    const std::optional<std::string> reason = form_->SessionEndHeldBy();
+    if (!reason) {
+        ::ShutdownBlockReasonDestroy(window_);
+        return TRUE;
+    }
+    ::ShutdownBlockReasonCreate(window_, Wide(*reason).c_str());
+    return FALSE;
+}
+
+// Windows ends the session once this returns: the run and its tool end, the settings are
+// stored as at a close.
+void MainWindow::SessionEnds() {
+    form::AtEventBoundary([&] { form_->SessionEnds(); });
     ::DestroyWindow(window_);
 }
 
 LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
+        // The dialog keys send Enter as IDOK, from no control: the window has no default
+        // button.
+        if (LOWORD(wParam) == IDOK && lParam == 0) {
+            if (const int focused = PositionOf(::GetFocus()); focused >= 0)
+                form_->EnterPressed(focused);
+            return 0;
+        }
         const int position = PositionOf(reinterpret_cast<HWND>(lParam));
         if (position >= 0 && HIWORD(wParam) == BN_CLICKED)
             Command(position);
+        // A box's text changed, by the user unless it is the view setting it.
+        if (position >= 0 && HIWORD(wParam) == EN_CHANGE && !settingText_)
+            form_->TextEdited(position);
         return 0;
     }
     case WM_CTLCOLOREDIT:
@@ -366,6 +448,15 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
         return 0;
+    // Asked before a control or the window itself sees the pointer's move, so that the tools,
+    // which watch those moves, see this one.
+    case WM_SETCURSOR:
+        if (toolTipWindow_ == nullptr && HIWORD(lParam) == WM_MOUSEMOVE)
+            AddToolTips();
+        break;
+    case WM_NEXTDLGCTL:
+        MoveFocus(window, wParam, lParam);
+        return 0;
     case kRunLater:
         if (!later_.empty()) {
             std::function<void()> action = std::move(later_.front());
@@ -376,10 +467,11 @@ LRESULT MainWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         Close();
         return 0;
-    // Windows ends the session once this returns: the settings are stored as at a close.
+    case WM_QUERYENDSESSION:
+        return SessionMayEnd();
     case WM_ENDSESSION:
         if (wParam != FALSE)
-            Close();
+            SessionEnds();
         return 0;
     case WM_NCDESTROY:
         window_ = nullptr;

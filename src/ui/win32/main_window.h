@@ -2,6 +2,7 @@
 
 #include "form/main_form.h"
 #include "form/main_view.h"
+#include "ui/win32/taskbar_button.h"
 
 #include <deque>
 #include <functional>
@@ -34,19 +35,26 @@ public:
     void SetCheckState(int control, CheckValue state) override;
     bool IsSelected(int control) const override;
     void SetSelected(int control, bool selected) override;
-    std::string ToolTip(int control) const override;
     void SetToolTip(int control, const std::string& text) override;
     void SetBackground(int control, form::Background background) override;
     void SetCaption(const std::string& caption) override;
-    void PumpEvents() override;
-    void HandleEventsFor(int32_t milliseconds) override;
+    void SetTaskbarProgress(const form::TaskbarProgress& progress) override;
+    form::WindowHandle Handle() const override;
+    bool ShowCheckReport(const form::CheckReport& report) override;
+    bool ConfirmStop(const std::string& question) override;
+    bool HandleEventsUntil(const std::vector<platform::WaitHandle>& handles,
+                           platform::WaitClock::time_point until) override;
     void Later(std::function<void()> action) override;
     std::unique_ptr<form::VobFilesView> NewVobFilesView(form::VobFilesForm& picker) override;
+    std::unique_ptr<form::PreviewView> NewPreviewView(form::PreviewForm& preview) override;
+    std::unique_ptr<form::EndCountdownView>
+    NewEndCountdownView(form::EndCountdown& countdown) override;
 
     // The window's messages.
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    void Release();
     void CreateControls();
     void AddToolTips();
     void UpdateToolTip(int position, UINT message);
@@ -56,6 +64,8 @@ private:
     LRESULT ControlColour(HWND control, HDC dc, UINT message, WPARAM wParam, LPARAM lParam);
     void EraseBackground(HDC dc) const;
     void Close();
+    LRESULT SessionMayEnd();
+    void SessionEnds();
     LRESULT AnswerInBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR window);
@@ -65,12 +75,14 @@ private:
     std::vector<HWND> controls_; // in the design's order; nullptr for the file dialog
     std::vector<RECT> places_;   // in pixels, in the client area
     std::vector<form::Background> backgrounds_;
-    std::vector<std::string> toolTips_; // what each control's tool shows
+    std::vector<std::string> toolTips_; // what each control's tool shows, also before it is made
     HWND toolTipWindow_ = nullptr;
-    HWND focus_ = nullptr; // the control that had the focus when last active
+    HWND focus_ = nullptr;     // the control that had the focus when last active
+    bool settingText_ = false; // a box's change notice now comes from SetText
     HBRUSH attentionBrush_ = nullptr;
     HBITMAP folderPicture_ = nullptr;
     std::deque<std::function<void()>> later_;
+    TaskbarButton taskbarButton_;
     std::unique_ptr<form::MainForm> form_;
 };
 

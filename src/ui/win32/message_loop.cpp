@@ -1,6 +1,5 @@
 #include "ui/win32/message_loop.h"
 
-#include <chrono>
 #include <cwchar>
 
 namespace kestrova::ui::win32 {
@@ -28,16 +27,26 @@ void HandleWaitingMessages() {
         Deliver(message);
 }
 
-void HandleMessagesFor(int32_t milliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+// One wait for a wake that nothing follows, since under Wine each look at the queue is a call
+// to its server. A queue that holds messages ends the wait at once, so they are handled first;
+// after a signalled handle, those that came with it.
+bool HandleMessagesUntil(const std::vector<HANDLE>& handles,
+                         platform::WaitClock::time_point until) {
+    const auto count = static_cast<DWORD>(handles.size());
     for (;;) {
-        HandleWaitingMessages();
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left <= 0)
-            return;
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left), QS_ALLINPUT,
-                                      MWMO_INPUTAVAILABLE);
+        const auto timeout = static_cast<DWORD>(platform::MillisecondsUntil(until, INFINITE - 1));
+        const DWORD answer = ::MsgWaitForMultipleObjectsEx(count, handles.data(), timeout,
+                                                           QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (answer == WAIT_OBJECT_0 + count) {
+            HandleWaitingMessages();
+            continue;
+        }
+        if (answer != WAIT_TIMEOUT) {
+            HandleWaitingMessages();
+            return true;
+        }
+        if (platform::WaitClock::now() >= until)
+            return false;
     }
 }
 

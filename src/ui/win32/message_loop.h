@@ -1,6 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/wait.h"
+
+#include <vector>
 #include <windows.h>
 
 // The program's message loop, and the pumps that the window runs while a tool runs.
@@ -16,9 +18,10 @@ void Deliver(MSG& message);
 // Handles every message that waits for the thread's windows, then returns.
 void HandleWaitingMessages();
 
-// Handles the thread's messages as they arrive until that many milliseconds have passed;
-// the thread sleeps while none comes.
-void HandleMessagesFor(int32_t milliseconds);
+// Handles the thread's messages, those waiting and those that arrive, until one of handles
+// is signalled or the time has come; the thread sleeps in one wait while nothing happens.
+// False when it ended at its time with no handle signalled.
+bool HandleMessagesUntil(const std::vector<HANDLE>& handles, platform::WaitClock::time_point until);
 
 // Handles messages until window is gone. The program's exit code.
 int RunMessageLoop(HWND window);

@@ -1,9 +1,12 @@
 #include "ui/win32/vob_files_window.h"
 
+#include "form/focus_order.h"
 #include "form/main_form_design.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/control_creation.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/event_answer.h"
+#include "ui/win32/focus_keeping.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -38,12 +41,11 @@ void RegisterWindowClass() {
         throw std::runtime_error("could not register the picker's class");
 }
 
-// "Annulla" is the window's cancel button: Escape presses it. "OK" is no default button, and
-// Enter presses neither.
-const int kOk = ControlId(form::VobFilesFormPosition("cmdOK"));
-
+// The dialog keys press the button whose identifier is IDCANCEL on Escape; no button is a
+// default one, so Enter presses none.
 int IdOf(int position) {
-    return position == form::VobFilesFormPosition("cmdCancel") ? IDCANCEL : ControlId(position);
+    return VobFilesFormDesign()[static_cast<size_t>(position)].cancel ? IDCANCEL
+                                                                      : ControlId(position);
 }
 
 } // namespace
@@ -75,7 +77,7 @@ VobFilesWindow::VobFilesWindow(form::VobFilesForm& picker) : picker_(picker) {
         DestroyWindows();
         throw;
     }
-    focus_ = VobFilesList_;
+    focus_ = ::GetDlgItem(window_, IdOf(form::FocusOrder(VobFilesFormDesign()).front()));
 }
 
 VobFilesWindow::~VobFilesWindow() {
@@ -128,25 +130,30 @@ void VobFilesWindow::Show() {
     ::SetFocus(focus_);
 }
 
-void VobFilesWindow::Close() {
+void VobFilesWindow::Hide() {
     ::ShowWindow(window_, SW_HIDE);
 }
 
 LRESULT VobFilesWindow::Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    // The cancel button's click and Escape both come as IDCANCEL.
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
+            const int position = LOWORD(wParam) - ControlId(0);
             if (LOWORD(wParam) == IDCANCEL)
-                picker_.cmdCancel_Click();
-            else if (LOWORD(wParam) == kOk)
-                picker_.cmdOK_Click();
+                picker_.Dismiss();
+            else if (position >= 0 && position < static_cast<int>(VobFilesFormDesign().size()))
+                picker_.Click(position);
         }
         return 0;
     case WM_CLOSE:
-        picker_.cmdCancel_Click();
+        picker_.Dismiss();
         return 0;
     case WM_ACTIVATE:
         KeepFocus(window, wParam, focus_);
+        return 0;
+    case WM_NEXTDLGCTL:
+        MoveFocus(window, wParam, lParam);
         return 0;
     case WM_NCDESTROY:
         window_ = nullptr;

@@ -8,7 +8,7 @@
 namespace kestrova::ui::win32 {
 
 // The VOB file picker over the Win32 API: a fixed window of its own with a list of tick
-// boxes, "OK" and "Annulla", whose buttons and keys go to the picker. It belongs to no window
+// boxes, "OK" and "Cancel", whose buttons and keys go to the picker. It belongs to no window
 // of the program's, so the main window stays usable and in front of it when clicked, and a
 // hidden window of its own owns it, which keeps it out of the taskbar.
 class VobFilesWindow : public form::VobFilesView {
@@ -23,7 +23,7 @@ public:
     std::string ItemText(int index) const override;
     bool Ticked(int index) const override;
     void Show() override;
-    void Close() override;
+    void Hide() override;
 
     // The window's messages.
     LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,4 @@
 LoadPlugin("/opt/avs/DGDecode.dll")
-LoadPlugin("/opt/avs/mpasource.dll")
 Video=MPEG2Source("/home/u/out/Movie/DGIndexOut.d2v")
 Audio=DirectShowSource("/home/u/out/Movie/ProjectXOut[1].ac3")
 AudioDub(Video,Audio)

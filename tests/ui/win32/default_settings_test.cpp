@@ -56,5 +56,23 @@ TEST(DefaultSettingsTest, TheSettingsAtCloseLandInKestrovaIniBesideTheProgram) {
     EXPECT_THAT(box.Shown(), IsEmpty());
 }
 
+// The libraries that only a dialog or the end of a run needs are loaded when it first comes
+// (Wine loads COM's for any thread with windows, so that one is not asked here).
+TEST(DefaultSettingsTest, AStartAndACloseBesideTheProgramLoadNoLibraryThatOnlyAButtonNeeds) {
+    KESTROVA_RUN_BESIDE_PROGRAM_COPY();
+    testing::ScriptedBox box;
+    for (int start = 0; start < 2; ++start) { // a new copy, then one with its settings file
+        MainWindow window(ProgramServices());
+        window.Form().Form_Load();
+        window.Show(SW_SHOWNORMAL);
+        ::SendMessageW(window.Window(), WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(BesideProgramCopy::DefaultFile()));
+    for (const wchar_t* library : {L"shell32.dll", L"comdlg32.dll", L"powrprof.dll"})
+        EXPECT_EQ(::GetModuleHandleW(library), nullptr)
+            << std::filesystem::path(library).string() << " is loaded";
+    EXPECT_THAT(box.Shown(), IsEmpty());
+}
+
 } // namespace
 } // namespace kestrova::ui::win32

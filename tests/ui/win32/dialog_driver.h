@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace kestrova::testing {
@@ -13,7 +14,12 @@ namespace kestrova::testing {
 // order.
 class DialogDriver {
 public:
-    explicit DialogDriver(std::function<void(HWND)> answer) : answer_(std::move(answer)) {
+    explicit DialogDriver(std::function<void(HWND)> answer)
+        : DialogDriver(std::vector<std::function<void(HWND)>>{std::move(answer)}) {}
+    // Answers the dialogs that come one after the other (a question a dialog asks, say), each
+    // with its answer.
+    explicit DialogDriver(std::vector<std::function<void(HWND)>> answers)
+        : answers_(std::move(answers)) {
         if (current_ != nullptr)
             throw std::logic_error("one dialog driver at a time");
         current_ = this;
@@ -44,15 +50,19 @@ private:
         HWND window = message->hwnd;
         if (code == HC_ACTION && message->message == WM_INITDIALOG && driver != nullptr &&
             driver->hook_ != nullptr && IsTopLevelDialog(window)) {
-            ::UnhookWindowsHookEx(driver->hook_);
-            driver->hook_ = nullptr;
-            driver->answer_(window);
+            const std::function<void(HWND)> answer = driver->answers_[driver->answered_++];
+            if (driver->answered_ == driver->answers_.size()) {
+                ::UnhookWindowsHookEx(driver->hook_);
+                driver->hook_ = nullptr;
+            }
+            answer(window);
         }
         return next;
     }
 
     static inline thread_local DialogDriver* current_ = nullptr;
-    std::function<void(HWND)> answer_;
+    std::vector<std::function<void(HWND)>> answers_;
+    size_t answered_ = 0;
     HHOOK hook_ = nullptr;
 };
 

@@ -2,12 +2,13 @@
 
 #include "dialog_driver.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/window_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -90,6 +91,25 @@ TEST_F(ErrorBoxTest, ShowsTheMessageWithTheCriticalIconAndAbortRetryIgnoreHelpIn
     EXPECT_EQ(answer, AutoErrorHandler::Abort) << "Enter presses the default button";
     EXPECT_TRUE(::IsWindowEnabled(other));
     ::DestroyWindow(other);
+}
+
+// The box stands over the middle of its window, and the window still takes no input.
+TEST_F(ErrorBoxTest, IsCentredOnItsWindow) {
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 300, 200, 600, 500,
+                                    nullptr, nullptr, nullptr, nullptr);
+    RECT box{};
+    bool windowEnabled = true;
+    DialogDriver driver([&](HWND shown) {
+        ::GetWindowRect(shown, &box);
+        windowEnabled = ::IsWindowEnabled(window) != FALSE;
+        PostClick(shown, IDABORT);
+    });
+    ShowErrorBox(
+        Request(), [](const std::string&, int32_t) {}, window);
+    EXPECT_LE(std::abs(box.left + box.right - 2 * 600), 2) << "the middle across";
+    EXPECT_LE(std::abs(box.top + box.bottom - 2 * 450), 2) << "the middle down";
+    EXPECT_FALSE(windowEnabled);
+    ::DestroyWindow(window);
 }
 
 TEST_F(ErrorBoxTest, ReturnsTheValueOfEachAnswer) {

@@ -1,3 +1,4 @@
+#include "form/design_layout.h"
 #include "settings/program_copy_win32.h"
 #include "system_dpi.h"
 #include "window_driver.h"
@@ -36,7 +37,8 @@ RECT DesignedPlace(const ControlDesign& design, int dpi) {
     const POINT offset = DesignedOffset(design);
     const int left = Pixels(offset.x, dpi);
     const int top = Pixels(offset.y, dpi);
-    return {left, top, left + Pixels(design.width, dpi), top + Pixels(design.height, dpi)};
+    const int width = form::ControlWidth(MainFormDesign(), form::MainFormPosition(design.name));
+    return {left, top, left + Pixels(width, dpi), top + Pixels(design.height, dpi)};
 }
 
 LONG_PTR StyleOf(HWND window) {
@@ -56,7 +58,10 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(::GetParent(control), window) << "frames hold their controls only in the design";
         EXPECT_EQ(PlaceOf(control), DesignedPlace(design, dpi));
-        EXPECT_EQ(TextOf(control), design.caption);
+        // The VOB folder's label counts the files chosen, none yet.
+        EXPECT_EQ(TextOf(control), std::string_view(design.name) == "Label21"
+                                       ? form::VobFolderCaption("")
+                                       : design.caption);
         EXPECT_EQ(testing::ShownToolTip(main, form::MainFormPosition(design.name)), design.toolTip);
         EXPECT_EQ(::SendMessageW(control, WM_GETFONT, 0, 0),
                   reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT)))
@@ -108,6 +113,8 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
         }
         case Design::CheckListBox:
         case Design::FileDialog:
+        case Design::PictureArea:
+        case Design::Slider:
             break;
         }
     }
@@ -116,6 +123,38 @@ void ExpectTheDesignedControls(const MainWindow& main, int dpi) {
 }
 
 class MainWindowLayoutTest : public ::testing::Test, public testing::WindowDriver {};
+
+// An option button's circle and caption select it and nothing else: its box overlaps no
+// other control but the frames around it and the label above, whose box reaches a pixel down.
+TEST_F(MainWindowLayoutTest, NoOptionOverlapsAnotherControl) {
+    for (const ControlDesign& option : MainFormDesign()) {
+        if (option.kind != Design::OptionButton)
+            continue;
+        const RECT place = PlaceOf(Control(option.name));
+        for (const ControlDesign& other : MainFormDesign()) {
+            if (other.name == std::string_view(option.name) || other.kind == Design::Frame ||
+                other.kind == Design::Label || other.kind == Design::FileDialog)
+                continue;
+            const RECT box = PlaceOf(Control(other.name));
+            RECT common;
+            EXPECT_FALSE(::IntersectRect(&common, &place, &box))
+                << option.name << " and " << other.name;
+        }
+    }
+}
+
+// What a click on the circle or the end of the caption of each audio option reaches: that
+// option, and not the one beside it.
+TEST_F(MainWindowLayoutTest, AClickOnAnOptionsCircleOrCaptionReachesIt) {
+    for (const char* name : {"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"}) {
+        const RECT place = PlaceOf(Control(name));
+        for (const int x : {place.left + 6, place.right - 3}) {
+            POINT point{x, (place.top + place.bottom) / 2};
+            ::ClientToScreen(window.Window(), &point);
+            EXPECT_EQ(::WindowFromPoint(point), Control(name)) << name << " at " << x;
+        }
+    }
+}
 
 TEST_F(MainWindowLayoutTest, BuildsEveryDesignedControlAsItsKindInItsPlace) {
     ASSERT_EQ(DpiOf(window.Window()), 96);
@@ -148,7 +187,7 @@ TEST_F(MainWindowLayoutTest, TabFollowsTheDesignedOrderStartingAtStart) {
     EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
     // Every text box, check box and button, and the selected option of each group; frames
     // and labels never.
-    EXPECT_EQ(visited.size(), 18u + 4u + 6u + 2u);
+    EXPECT_EQ(visited.size(), 18u + 4u + 7u + 2u);
 }
 
 TEST_F(MainWindowLayoutTest, IsTheResizableKestrovaWindowWithItsIcon) {
@@ -192,6 +231,13 @@ TEST_F(MainWindowLayoutTest, TextBoxesHaveNoLengthLimit) {
         const int position = form::MainFormPosition(design.name);
         window.SetText(position, path);
         EXPECT_EQ(window.Text(position), path) << design.name;
+    }
+    // Whole at every length, also around the room a text is first read into.
+    const int title = form::MainFormPosition("txtTitle");
+    for (const size_t length : {0u, 1u, 254u, 255u, 256u, 257u, 511u, 512u, 513u}) {
+        const std::string text(length, 'x');
+        window.SetText(title, text);
+        EXPECT_EQ(window.Text(title), text) << length;
     }
 }
 

@@ -14,8 +14,13 @@ if [ "${1:-}" = --on-display ]; then
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kestrova$' | head -1)
     # No window manager runs, so the X window is the client area.
     size=$(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w "x" h }')
-    # The title field's box begins at (24, 40) and is 281 x 19 pixels.
-    colour=$(import -window "$window" -crop 1x1+164+49 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+    # The title field's box begins at (24, 40) and is 281 x 19 pixels. A window is mapped
+    # before its controls have painted, which on a busy machine takes a while.
+    for _ in $(seq 50); do
+        colour=$(import -window "$window" -crop 1x1+164+49 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+        [ "$colour" = "#FFC080" ] && break
+        sleep 0.1
+    done
     xdotool windowfocus --sync "$window" key alt+F4
     timeout 60 tail --pid="$program" -f /dev/null
     # Wine's desktop goes while the display is still there.

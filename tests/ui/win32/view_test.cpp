@@ -1,9 +1,14 @@
+#include "form/file_filter.h"
+#include "form/selected_options.h"
+#include "support/error_info.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string_view>
 
 namespace kestrova::ui::win32 {
 namespace {
@@ -17,19 +22,8 @@ int At(const char* name) {
 
 class ViewTest : public ::testing::Test, public WindowDriver {
 protected:
-    // The selected option button of each group, by name, "" for none.
     std::vector<std::string> Selected() {
-        std::vector<std::string> selected;
-        for (const auto& group :
-             {std::vector<const char*>{"OptionNothing", "OptionSuspend", "OptionHibernate"},
-              std::vector<const char*>{"optMPA", "optAC3", "optAC3_2", "optAC3_3", "optWav"}}) {
-            std::string name;
-            for (const char* option : group)
-                if (Checked(option))
-                    name += option;
-            selected.push_back(name);
-        }
-        return selected;
+        return testing::SelectedOptions([this](const char* option) { return Checked(option); });
     }
 };
 
@@ -43,22 +37,44 @@ TEST_F(ViewTest, CarriesOutWhatTheFormAsks) {
     EXPECT_EQ(window.CheckState(At("cckSimulate")), 2);
     window.SetCheckState(At("cckSimulate"), 1);
     EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
+    EXPECT_THROW(window.SetCheckState(At("cckSimulate"), 3), Failure);
+    EXPECT_EQ(window.CheckState(At("cckSimulate")), 1);
 
     window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB;VTS_01_2.VOB");
-    EXPECT_EQ(window.ToolTip(At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(testing::ShownToolTip(window, At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(window.Handle(), reinterpret_cast<form::WindowHandle>(window.Window()));
 
     window.SetCaption("Kestrova - Demultiplexing");
     EXPECT_EQ(TextOf(window.Window()), "Kestrova - Demultiplexing");
 }
 
-TEST_F(ViewTest, SelectingFromCodeClearsItsContainerOnlyAndClearingMayLeaveItEmpty) {
+TEST_F(ViewTest, TheToolTipsAreMadeWhenThePointerFirstMovesOverTheWindow) {
+    EXPECT_TRUE(testing::ToolTipWindowsOf(window).empty()) << "made before the pointer came";
+    window.SetToolTip(At("txtVOBFolder"), "VTS_01_1.VOB;VTS_01_2.VOB");
+
+    // A move that is no pointer's (a click's cursor request) makes none.
+    ::SendMessageW(window.Window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window.Window()),
+                   MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_TRUE(testing::ToolTipWindowsOf(window).empty());
+
+    testing::MovePointerOver(window, At("txtTitle"));
+    testing::MovePointerOver(window, At("Frame1"));
+    EXPECT_EQ(testing::ToolTipWindowsOf(window).size(), 1u) << "one tool-tip control, made once";
+    EXPECT_EQ(testing::ShownToolTip(window, At("txtVOBFolder")), "VTS_01_1.VOB;VTS_01_2.VOB");
+    EXPECT_EQ(testing::ShownToolTip(window, At("Frame1")), "Before Aspect Ratio Filter");
+    window.SetToolTip(At("txtVOBFolder"), "VTS_02_1.VOB");
+    EXPECT_EQ(testing::ShownToolTip(window, At("txtVOBFolder")), "VTS_02_1.VOB");
+}
+
+// Code sets the tick of the button asked, never one of the other group; whatever the system
+// does to the rest of the same group, the form clears it anyway.
+TEST_F(ViewTest, SelectingFromCodeSetsTheButtonAskedAndClearingMayLeaveAGroupEmpty) {
+    window.SetSelected(At("optMPA"), false);
     window.SetSelected(At("optWav"), true);
     EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optWav"));
-    window.SetSelected(At("OptionHibernate"), true);
-    EXPECT_THAT(Selected(), ElementsAre("OptionHibernate", "optWav"));
     // A settings file may leave a group without any selection.
     window.SetSelected(At("optWav"), false);
-    EXPECT_THAT(Selected(), ElementsAre("OptionHibernate", ""));
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", ""));
     EXPECT_TRUE(mainForm.HasAttention("frmEndOptions")) << "code chose, not the user";
 }
 
@@ -106,15 +122,59 @@ TEST_F(ViewTest, EveryButtonReachesItsHandler) {
     Click("cmdLoad");
     Press("cmdSave", {{VK_SPACE}});
     EXPECT_EQ(services.foldersAsked.size(), 2u);
+    const auto main = reinterpret_cast<form::WindowHandle>(window.Window());
+    EXPECT_THAT(services.folderOwners, ElementsAre(main, main)) << "the dialogs' owner";
     std::vector<std::string> filters;
     for (const form::FileRequest& request : services.filesAsked)
-        filters.push_back(request.filter);
+        filters.push_back(form::FileFilters(request.filter).front().pattern);
     EXPECT_THAT(filters, ElementsAre("*.vcf", "*.ini", "*.ini"));
 }
 
-TEST_F(ViewTest, EnterAndEscapePressNoButton) {
-    Press("cmdLoad", {{VK_RETURN}, {VK_ESCAPE}});
+// Enter presses the button that has the focus and nothing else; Escape presses nothing.
+TEST_F(ViewTest, EnterPressesTheFocusedButtonOnly) {
+    services.fileAnswers = {std::nullopt};
+    Press("txtTitle", {{VK_RETURN}});
+    Press("cckSimulate", {{VK_RETURN}});
+    Press("cmdLoad", {{VK_ESCAPE}});
     EXPECT_TRUE(services.filesAsked.empty());
+    Press("cmdLoad", {{VK_RETURN}});
+    EXPECT_EQ(services.filesAsked.size(), 1u);
+}
+
+// Alt with a label's underlined letter gives its control the focus; an option group takes it
+// at its selected button, which stays the one selected.
+TEST_F(ViewTest, AccessKeysReachTheirControls) {
+    mainForm.SetSelected(At("optAC3_2"), true);
+    const std::pair<WORD, const char*> keys[] = {
+        {'T', "txtTitle"},
+        {'V', "txtVOBFolder"},
+        {'F', "txtOutputFolder"},
+        {'J', "txtJavaPath"},
+        {'X', "txtProjectXPath"},
+        {'G', "txtDGIndexPath"},
+        {'N', "txtDGDecodePath"},
+        {'M', "txtmpasourcePath"},
+        {'Y', "optAC3_2"},
+        {'D', "txtVirtualDubFolder"},
+        {'C', "txtVirtualDubConfiguration"},
+        {'P', "txtTop"},
+        {'E', "txtLeft"},
+        {'H', "txtRight"},
+        {'B', "txtBottom"},
+        {'R', "txtStartOffset"},
+        {'O', "txtStopOffset"},
+        {'I', "txtARInput"},
+        {'U', "txtAROutput"},
+    };
+    for (const auto& [key, control] : keys) {
+        Press("cmdStart", {{VK_MENU, key}});
+        EXPECT_EQ(::GetFocus(), Control(control)) << static_cast<char>(key);
+    }
+    EXPECT_THAT(Selected(), ElementsAre("OptionNothing", "optAC3_2"));
+    services.fileAnswers = {std::nullopt, std::nullopt};
+    Press("txtTitle", {{VK_MENU, 'L'}, {VK_MENU, 'A'}});
+    ASSERT_EQ(services.filesAsked.size(), 2u) << "Load, then Save";
+    EXPECT_EQ(services.filesAsked[1].kind, form::FileRequest::Save);
 }
 
 TEST_F(ViewTest, WhatTheFormLeavesForLaterRunsOnceTheHandlerHasReturned) {
@@ -125,15 +185,24 @@ TEST_F(ViewTest, WhatTheFormLeavesForLaterRunsOnceTheHandlerHasReturned) {
     EXPECT_THAT(order, ElementsAre(1, 2));
 }
 
-TEST_F(ViewTest, HandlingEventsForATimeHandlesThemAsTheyComeAndTakesTheTime) {
+TEST_F(ViewTest, TheWaitHandlesEventsAsTheyComeUntilAHandleIsSignalledOrItsTime) {
+    using std::chrono::milliseconds;
+    const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     bool handled = false;
     window.Later([&] { handled = true; });
-    const auto start = std::chrono::steady_clock::now();
-    window.HandleEventsFor(100);
-    const auto spent = std::chrono::steady_clock::now() - start;
+    auto start = std::chrono::steady_clock::now();
+    window.HandleEventsUntil({event}, platform::WaitClock::now() + milliseconds(100));
+    auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(handled);
-    EXPECT_GE(spent, std::chrono::milliseconds(100));
-    EXPECT_LT(spent, std::chrono::milliseconds(1000));
+    EXPECT_GE(spent, milliseconds(100));
+    EXPECT_LT(spent, milliseconds(1000));
+
+    window.Later([&] { ::SetEvent(event); });
+    start = std::chrono::steady_clock::now();
+    window.HandleEventsUntil({event}, platform::WaitClock::now() + milliseconds(10000));
+    spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, milliseconds(1000)) << "the signalled handle did not end the wait";
+    ::CloseHandle(event);
 }
 
 TEST_F(ViewTest, TheCloseBoxStoresTheSettingsAndTheWindowGoes) {
@@ -149,6 +218,39 @@ TEST_F(ViewTest, TheEndOfTheSessionStoresTheSettings) {
     services.onUnload = [&] { ++stores; };
     ::SendMessageW(window.Window(), WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(stores, 1);
+}
+
+// Refuses the making of the window's Start button while it lives.
+class RefusedStartButton {
+public:
+    RefusedStartButton()
+        : hook_(::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId())) {}
+    ~RefusedStartButton() { ::UnhookWindowsHookEx(hook_); }
+    RefusedStartButton(const RefusedStartButton&) = delete;
+    RefusedStartButton& operator=(const RefusedStartButton&) = delete;
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            const CREATESTRUCTW* made = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+            if (!IS_INTRESOURCE(made->lpszName) && std::wstring_view(made->lpszName) == L"&Start")
+                return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
+
+// A window whose making fails goes with the failure: none is left behind pointing at the
+// object that never came to be.
+TEST(MainWindowTest, AWindowThatCannotBeMadeLeavesNoWindowBehind) {
+    testing::ScriptedServices services;
+    {
+        RefusedStartButton refused;
+        EXPECT_THROW(MainWindow window(services.Services()), std::runtime_error);
+    }
+    EXPECT_EQ(::FindWindowW(L"KestrovaMainForm", nullptr), nullptr);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ public:
     VobFilesWindowTest() {
         for (const char* name : {"VTS_01_2.VOB", "VTS_01_1.VOB", "vts_01_3.vob"})
             WriteBytes(dvd / name, "");
-        window.SetToolTip(form::MainFormPosition("txtVOBFolder"), "VTS_05_1.VOB");
+        mainForm.SetVobSelection("VTS_05_1.VOB");
         services.folderAnswers.push_back(dvd.Path().string());
         Click("cmdBrowseVOBFolder");
     }
@@ -35,7 +35,7 @@ public:
     }
     HWND List() { return ::FindWindowExW(Picker(), nullptr, WC_LISTVIEWW, nullptr); }
     HWND Cancel() { return ::GetDlgItem(Picker(), IDCANCEL); }
-    HWND Ok() { return ::FindWindowExW(Picker(), nullptr, L"Button", L"OK"); }
+    HWND Ok() { return ::FindWindowExW(Picker(), nullptr, L"Button", L"&OK"); }
 
     std::vector<std::string> Items() {
         std::vector<std::string> items;
@@ -66,7 +66,10 @@ public:
         ::SetFocus(control);
         Press(nullptr, chords, Picker());
     }
-    std::string Selection() { return window.ToolTip(form::MainFormPosition("txtVOBFolder")); }
+    // The selection as the folder's tool-tip shows it.
+    std::string Selection() {
+        return testing::ShownToolTip(window, form::MainFormPosition("txtVOBFolder"));
+    }
 
     TempFolder dvd;
 };
@@ -86,7 +89,7 @@ TEST_F(VobFilesWindowTest, IsAFixedModelessWindowOfItsOwnOutOfTheTaskbar) {
 
     EXPECT_EQ(ClientSizeOf(picker).cx, 298);
     EXPECT_EQ(ClientSizeOf(picker).cy, 365);
-    EXPECT_EQ(TextOf(Cancel()), "Annulla");
+    EXPECT_EQ(TextOf(Cancel()), "&Cancel");
     EXPECT_EQ(PlaceOf(Cancel()), (RECT{112, 328, 193, 353}));
     EXPECT_EQ(PlaceOf(Ok()), (RECT{208, 328, 289, 353}));
     EXPECT_EQ(PlaceOf(List()), (RECT{0, 0, 297, 319}));
@@ -139,25 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Ok(), BM_CLICK, 0, 0); },
                    "VTS_01_1.VOB;vts_01_3.vob"},
         AnswerCase{
-            "Annulla",
+            "Cancel",
             [](VobFilesWindowTest& picker) { ::SendMessageW(picker.Cancel(), BM_CLICK, 0, 0); },
-            ""},
+            "VTS_05_1.VOB"},
         AnswerCase{"Escape",
                    [](VobFilesWindowTest& picker) { picker.Type(picker.List(), {{VK_ESCAPE}}); },
-                   ""},
+                   "VTS_05_1.VOB"},
         AnswerCase{"close box",
                    [](VobFilesWindowTest& picker) {
                        ::SendMessageW(picker.Picker(), WM_SYSCOMMAND, SC_CLOSE, 0);
                    },
-                   ""}));
+                   "VTS_05_1.VOB"}));
 
 TEST_F(VobFilesWindowTest, TheSelectionLandsInTheFoldersToolTip) {
     Tick(1);
     ::SendMessageW(Ok(), BM_CLICK, 0, 0);
     EXPECT_EQ(Selection(), "VTS_01_2.VOB");
-    EXPECT_EQ(testing::ShownToolTip(window, form::MainFormPosition("txtVOBFolder")),
-              "VTS_01_2.VOB");
-    EXPECT_EQ(mainForm.Current().VOBSelection, "VTS_01_2.VOB");
+    EXPECT_EQ(mainForm.Read(&JobSettings::VOBSelection), "VTS_01_2.VOB");
 }
 
 TEST_F(VobFilesWindowTest, EnterPressesNoButton) {

@@ -3,9 +3,10 @@
 #include "form/main_form_design.h"
 #include "form/scripted_services.h"
 #include "platform/win32/wide_text.h"
-#include "ui/win32/controls.h"
+#include "ui/win32/design_places.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/message_loop.h"
+#include "ui/win32/window_text.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -114,12 +115,28 @@ inline COLORREF GroundOf(HWND control) {
     return PixelOf(control, size.cx - 2, size.cy / 2);
 }
 
-// What the main window's tool-tip control shows for the control at position.
-inline std::string ShownToolTip(const ui::win32::MainWindow& main, int position) {
+// The main window's tool-tip controls.
+inline std::vector<HWND> ToolTipWindowsOf(const ui::win32::MainWindow& main) {
+    std::vector<HWND> found;
     HWND toolTips = nullptr;
-    while ((toolTips = ::FindWindowExW(nullptr, toolTips, TOOLTIPS_CLASSW, nullptr)) != nullptr &&
-           ::GetWindow(toolTips, GW_OWNER) != main.Window()) {
-    }
+    while ((toolTips = ::FindWindowExW(nullptr, toolTips, TOOLTIPS_CLASSW, nullptr)) != nullptr)
+        if (::GetWindow(toolTips, GW_OWNER) == main.Window())
+            found.push_back(toolTips);
+    return found;
+}
+
+// What the system asks a window when the pointer moves over the control at position.
+inline void MovePointerOver(const ui::win32::MainWindow& main, int position) {
+    ::SendMessageW(main.Window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(main.Control(position)),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+// What the main window's tool-tip control shows for the control at position, once the
+// pointer has moved over the window.
+inline std::string ShownToolTip(const ui::win32::MainWindow& main, int position) {
+    MovePointerOver(main, form::MainFormPosition("cmdStart"));
+    const std::vector<HWND> toolTipWindows = ToolTipWindowsOf(main);
+    HWND toolTips = toolTipWindows.empty() ? nullptr : toolTipWindows.front();
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
     info.hwnd = main.Window();

@@ -1,0 +1,126 @@
+// Times whole runs in kestrova.exe's own window, from the click on Start to the end of the
+// run: one that simulates (every value read, the three files written, no tool started) and
+// one whose three tools are stand-ins that end at once, in turns, so that both see the same
+// load. What a run costs beyond its tools is the window's reading and the waits for them.
+// Run it under Wine's display-less driver, from the Debug build (it needs the stand-ins):
+//   wine build/windows/bench/win32/run_bench.exe
+
+#include "common/temp_folder.h"
+#include "form/main_form_design.h"
+#include "tools/standins.h"
+#include "ui/win32/main_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrova;
+using Clock = std::chrono::steady_clock;
+namespace standins = kestrova::testing::standins;
+
+int At(const char* name) {
+    return form::MainFormPosition(name);
+}
+
+form::MainFormServices Services() {
+    return {
+        [](FormWindow&) {},
+        [](FormWindow&) {},
+        [](const std::string&, form::WindowHandle, const std::string&) { return std::string(); },
+        [](const form::FileRequest&) { return std::optional<std::string>(); },
+        [](EndAction) {},
+        [] { return Clock::now(); }};
+}
+
+// The window filled as a user would for a run of the three stand-ins in temp, with every file
+// the check before a run looks for.
+void Fill(ui::win32::MainWindow& window, const testing::TempFolder& temp) {
+    std::filesystem::create_directory(temp.Path() / "out");
+    std::filesystem::create_directory(temp.Path() / "dvd");
+    for (const char* file : {"dvd/VTS_01_1.VOB", "ProjectX.jar", "DGDecode.dll", "mpasource.dll"})
+        testing::WriteBytes(temp / file, "");
+    const std::pair<const char*, std::string> texts[] = {
+        {"txtTitle", "Movie"},
+        {"txtVOBFolder", temp / "dvd"},
+        {"txtOutputFolder", temp / "out"},
+        {"txtJavaPath", standins::Install(standins::kJava, temp.Path(), "java")},
+        {"txtProjectXPath", temp / "ProjectX.jar"},
+        {"txtDGIndexPath", standins::Install(standins::kDGIndex, temp.Path(), "DGIndex.exe")},
+        {"txtDGDecodePath", temp / "DGDecode.dll"},
+        {"txtmpasourcePath", temp / "mpasource.dll"},
+        {"txtVirtualDubFolder", temp.Path().string()},
+        {"txtVirtualDubConfiguration", ""},
+        {"txtStartOffset", "25"},
+        {"txtStopOffset", "50"},
+        {"txtLeft", "8"},
+        {"txtTop", "8"},
+        {"txtRight", "8"},
+        {"txtBottom", "8"},
+        {"txtARInput", "1"},
+        {"txtAROutput", "1"},
+    };
+    for (const auto& [box, text] : texts)
+        window.SetText(At(box), text);
+    standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
+    window.Form().SetVobSelection("VTS_01_1.VOB");
+    for (const char* stage : {"cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression"})
+        window.SetCheckState(At(stage), 1);
+}
+
+double RunMilliseconds(ui::win32::MainWindow& window) {
+    const auto start = Clock::now();
+    window.Form().Click(At("cmdStart"));
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Series {
+    const char* name;
+    std::vector<double> milliseconds;
+};
+
+void Print(Series& series) {
+    std::vector<double>& ms = series.milliseconds;
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-28s median %7.1f ms  (min %7.1f, max %7.1f, %zu runs)\n", series.name,
+                ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
+}
+
+int Measure() {
+    constexpr int kRounds = 15;
+    const testing::TempFolder temp;
+    ui::win32::MainWindow window(Services());
+    window.Show(SW_SHOWNORMAL);
+    Fill(window, temp);
+    Series simulated{"simulated run", {}};
+    Series tools{"three instant tools", {}};
+    for (int round = 0; round < kRounds; ++round) {
+        window.SetCheckState(At("cckSimulate"), 1);
+        simulated.milliseconds.push_back(RunMilliseconds(window));
+        window.SetCheckState(At("cckSimulate"), 0);
+        tools.milliseconds.push_back(RunMilliseconds(window));
+    }
+    if (!std::filesystem::exists(temp.Path() / "out" / "Movie" / "Movie.avi"))
+        std::fprintf(stderr, "no AVI written: the tools did not run\n");
+    Print(simulated);
+    Print(tools);
+    return 0;
+}
+
+} // namespace
+
+// A failure of the machine (no temporary folder, no stand-in) ends the measurement with its
+// reason.
+int main() {
+    try {
+        return Measure();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
+}

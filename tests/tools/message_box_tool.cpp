@@ -1,0 +1,19 @@
+// A Windows program that stops to show a message, as the indexer does when it cannot open its
+// input:
+//   message_box_tool TEXT
+// shows a message box with TEXT (UTF-8), titled "Message box tool", and ends with exit code 3
+// once it is answered.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    const std::wstring text = count > 1 ? arguments[1] : L"";
+    ::MessageBoxW(nullptr, text.c_str(), L"Message box tool", MB_OK | MB_ICONERROR);
+    return 3;
+}
