@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the process runner without a window: the time a run of three tools that end at
 // once takes, with the waits it made, and the processor time Kestrova spends while it waits
 // for a tool. tool_wait_bench measures the same with the window.

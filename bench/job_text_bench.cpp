@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds and patches the job list around a 50 MB configuration and prints the time taken and
 // the peak memory, to show that both grow in proportion to the configuration.
 #include "pipeline/configuration_patch.h"

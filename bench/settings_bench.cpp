@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Times a restore and a store of the main window's 30 keys in a settings file of 1 MB that
 // holds many other sections, the window's own section last; then stores into a file of the
 // window's keys alone, about 1 KB as a user's is, with every key changed and with one.

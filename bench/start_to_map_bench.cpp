@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Times Windows programs from their start under Wine to the moment their window named
 // "Kestrova" is mapped on the X display, in one interleaved series: each round starts every
 // program once, in turns, so that all of them see the same load. Meant for kestrova.exe

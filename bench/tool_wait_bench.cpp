@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures what the Qt window costs while it waits for a tool: the processor time and the
 // wake-ups of its thread while a tool runs and nothing else happens, and how long a run of
 // three tools that end at once takes. Run it from a release build, under a display:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures how soon the main window shows a typed key: the time from a key sent through the X
 // server until the title box has repainted, with no run, while a tool runs and, given a
 // folder of VOB files, while the preview detects borders over and over, and what the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the preview's reading of a title: one intra picture decoded from places spread over
 // it, and the whole border detection, each step of which the window waits for. Give it a
 // folder; when that holds no VTS_*.VOB file it first makes a title of about 1 GB there with

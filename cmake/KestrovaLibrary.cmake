@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Each library is one folder of src/ and names the libraries it uses. Every library finds
 # headers from src/ as "folder/header.h"; which folders a library may include from is what
 # it uses, directly or through the libraries it uses, and a check under CTest holds the

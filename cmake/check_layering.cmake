@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 cmake_policy(SET CMP0057 NEW)
 # Fails when a source file includes a header from a folder of src/ that its library does not
 # use, or a toolkit header without linking the toolkit. Headers are held to the rules of the

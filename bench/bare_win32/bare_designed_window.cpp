@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A bare Win32 program with the main window's 64 controls, made as kestrova.exe makes them
 // (the same classes, styles, places and font) and the same manifest, and nothing else: no
 // settings, no tool-tips, no subclassed boxes, no form behind them. What kestrova.exe's start

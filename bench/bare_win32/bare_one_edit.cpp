@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The least a Win32 window can be: a top-level window named "Kestrova" with one text box, no
 // manifest, importing only what any window imports. The yardstick of start_to_map_bench.
 

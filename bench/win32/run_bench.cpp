@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Times whole runs in kestrova.exe's own window, from the click on Start to the end of the
 // run: one that simulates (every value read, the three files written, no tool started) and
 // one whose three tools are stand-ins that end at once, in turns, so that both see the same

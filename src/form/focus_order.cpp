@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/focus_order.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/job_check.h"
 
 #include "pipeline/job_preparation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/job_fields.h"
 
 #include "form/main_form_design.h"

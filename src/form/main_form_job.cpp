@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The job's values as the run and the check before it read them from the main window's
 // controls.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/preview_texts.h"
 
 #include "form/run_caption.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/avi_frames.h"
 
 #include "platform/growing_file.h"

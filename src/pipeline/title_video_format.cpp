@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/title_video_format.h"
 
 #include "pipeline/vob_listing.h"

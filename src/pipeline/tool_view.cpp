@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/tool_view.h"
 
 #include "platform/file_system.h"

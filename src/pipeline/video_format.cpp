@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/video_format.h"
 
 #include "platform/file_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/get_file_name.h"
 
 #include "support/module_names.h"

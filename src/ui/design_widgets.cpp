@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/design_widgets.h"
 
 #include "ui/pictures.h"

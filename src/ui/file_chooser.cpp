@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/file_chooser.h"
 
 #include "form/file_filter.h"

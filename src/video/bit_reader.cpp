@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "video/bit_reader.h"
 
 namespace kestrova::video {

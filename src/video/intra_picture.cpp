@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "video/intra_picture.h"
 
 #include "video/intra_slice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Kestrova's launcher for Windows programs under Wine on Linux, where Kestrova runs it as
 //
 //     wine kestrova_wine_launcher.exe PROGRAM LINE

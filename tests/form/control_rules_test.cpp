@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules that every window's view carries out the same way, decided once here: check
 // states, option groups selected from code, what the window starts with, the VOB selection
 // and the owner of each dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview as the main window has it: opened by its button, fed by the main window's
 // boxes, writing into them as typing would, closed with the window, and stored nowhere.
 #include "common/temp_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/run_caption.h"
 
 #include "fake_main_view.h"

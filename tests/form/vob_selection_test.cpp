@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VOB selection kept with the other values and shown on the VOB folder's label.
 #include "form_fixture.h"
 

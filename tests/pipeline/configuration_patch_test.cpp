@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/configuration_patch.h"
 
 #include "support/error_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole run on Linux whose indexer and compressor are Windows programs, the Windows builds
 // of their stand-ins, which Wine runs (tools/windows_standins.h).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/configuration_patch.h"
 #include "pipeline/job_text.h"
 #include "pipeline/script_text.h"

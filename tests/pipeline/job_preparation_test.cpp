@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/job_preparation.h"
 
 #include "common/hidden_file.h"

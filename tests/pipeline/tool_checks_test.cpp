@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pipeline/tool_checks.h"
 
 #include "common/native_path.h"

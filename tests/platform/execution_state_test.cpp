@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/power.h"
 #include "platform/win32/execution_state.h"
 

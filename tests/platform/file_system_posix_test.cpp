@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where POSIX keeps a user's settings, and the folders made for them.
 
 #include "platform/file_system.h"

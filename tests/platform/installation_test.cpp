@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/installation.h"
 
 #include "platform/file_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Process groups, zombies and reaping, which only POSIX has.
 
 #include "platform/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What only the Windows process functions show: the exit code of a terminated program, the
 // handles that keep an ended one's process object alive, and the job that holds the programs
 // a program started.

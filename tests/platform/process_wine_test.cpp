@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows programs on POSIX, which Wine runs through Kestrova's launcher. The tests that need
 // Wine itself run the cross-built Windows stand-ins (tools/windows_standins.h).
 

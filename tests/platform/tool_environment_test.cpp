@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The locale in which the POSIX process start runs a tool.
 
 #include "platform/posix/tool_environment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text for Windows programs under Wine, in Wine's code page.
 
 #include "platform/wine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Does what a user of kestrova.exe does for a test under Wine: waits for Kestrova's window,
 // presses its Start button, waits until the run has ended, writes the window's caption then on
 // standard output and closes the window, which stores its settings as at every close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs through the real demultiplexer, the real indexer under Wine and the real AviSynth,
 // on VOB files that ffmpeg makes, from the Linux program's run and from kestrova.exe under
 // Wine; the compressor is Kestrova's stand-in for VirtualDub over the real AviSynth. Each run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stands in for VirtualDub, as far as a run of Kestrova needs it, over the real AviSynth:
 //
 //     <folder>\VirtualDub.exe /x /r

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Termination of a whole process group, which only POSIX has.
 
 #include "services/exec_cmd.h"

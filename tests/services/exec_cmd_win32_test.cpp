@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a Windows program takes apart the command line that ExecCmd hands over as it stands:
 // the outside tools split it with their C runtime, which the stand-ins and the probe use too.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/report_error.h"
 
 #include "common/scripted_box.h"

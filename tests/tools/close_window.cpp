@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asks one X window to close, as a window manager's close button does: a WM_DELETE_WINDOW
 // message under WM_PROTOCOLS. For the package test, whose virtual display has no window
 // manager. Usage: close_window WINDOW-ID (as xdotool prints it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stands in for DGIndex:
 //   <DGIndex> -IF=[<video stream>] -OM=0 -OF=[<output name>] -EXIT -HIDE
 // It checks that form and that the video stream exists, and writes <output name>.d2v, an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stands in for the Java runtime running ProjectX:
 //   <java> -jar <ProjectX.jar> -out <work folder> -name ProjectXOut -log -ini <folder of the
 //   jar>X.ini -demux <VOB file>...

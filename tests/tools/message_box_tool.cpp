@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A Windows program that stops to show a message, as the indexer does when it cannot open its
 // input:
 //   message_box_tool TEXT

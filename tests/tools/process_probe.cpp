@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small program for the process tests. It carries out its arguments as a list of steps,
 // in order, then exits with status 0:
 //   pid FILE       writes its process id to FILE

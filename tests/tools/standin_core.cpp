@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/standin_core.h"
 
 #include "tools/call_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in for Kestrova's own process in the tests of what happens to its tools when it
 // ends:
 //   tool_host PIDFILE CMDLINE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stands in for VirtualDub, built as VirtualDub.exe:
 //   <folder>VirtualDub.exe /x /r
 // It reads VirtualDub.jobs from its own folder, checks that the script named in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/scripted_services.h"
 #include "ui/main_form_widget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "video/border_detection.h"
 
 #include "video/intra_encoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bytes that are cut, changed or no video at all: the decoder answers with no picture or a
 // picture of the stream's size, and never reads outside the bytes (the sanitizer build runs
 // these too), crashes or hangs.

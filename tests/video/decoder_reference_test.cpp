@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The decoder against ffmpeg's: every intra picture of streams that ffmpeg's encoder and the
 // tests' own one make, with each feature of intra pictures, within 48 dB of ffmpeg's planes.
 #include "common/temp_folder.h"

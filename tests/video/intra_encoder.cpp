@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "video/intra_encoder.h"
 
 #include "video/reference_dct.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "video/inverse_dct.h"
 
 #include "video/reference_dct.h"

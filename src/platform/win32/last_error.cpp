@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/win32/last_error.h"
 
 namespace kestrova::platform::win32 {

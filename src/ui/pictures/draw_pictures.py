@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws Kestrova's pictures into this folder: the application icon in three sizes and the
 16 x 15 folder picture of the browse buttons. The Qt program compiles in the PNG files; the
 Windows program takes the icon file (all three sizes in one) and the folder picture as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/control_creation.h"
 
 #include "form/focus_order.h"

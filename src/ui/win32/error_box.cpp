@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/error_box.h"
 
 #include "platform/win32/wide_text.h"

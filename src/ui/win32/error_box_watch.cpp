@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/error_box_watch.h"
 
 #include "ui/win32/event_answer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/help_file.h"
 
 #include "platform/win32/system_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/event_boundary.h"
 #include "form/main_form_design.h"
 #include "platform/power.h"

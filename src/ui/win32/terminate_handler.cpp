@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What ends the program when an exception leaves every handler of its own. The compiler's
 // library would name the exception first, through a demangler that is a tenth of the program;
 // every event of the window already names its failures on standard error

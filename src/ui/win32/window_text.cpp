@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/window_text.h"
 
 #include "platform/win32/wide_text.h"

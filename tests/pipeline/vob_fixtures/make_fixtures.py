@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the small VOB files the video format tests read.
 
 Made with:  python3 tests/pipeline/vob_fixtures/make_fixtures.py

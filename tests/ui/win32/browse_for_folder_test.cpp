@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/browse_for_folder.h"
 
 #include "common/temp_folder.h"

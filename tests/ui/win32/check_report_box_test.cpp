@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/win32/check_report_box.h"
 
 #include "common/scripted_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/scripted_box.h"
 #include "common/temp_folder.h"
 #include "settings/program_copy_win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "form/design_layout.h"
 #include "settings/program_copy_win32.h"
 #include "system_dpi.h"

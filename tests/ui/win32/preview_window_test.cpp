@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/temp_folder.h"
 #include "form/main_form_design.h"
 #include "form/preview_form.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts kestrova.exe under Wine on a virtual X display and checks what a person sees there: a
 # window named "Kestrova" with a client area of 602 x 573 pixels and the attention colour in
 # the title field. Then closes it with Alt+F4, after which Kestrova.ini lies beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/temp_folder.h"
 #include "platform/win32/wide_text.h"
 #include "window_driver.h"
