@@ -271,15 +271,23 @@ TEST_F(WineProcessTest, AMessageBoxOfTheWindowsProgramIsTold) {
     const std::string text = "Couldn't open input file \xC3\xA9 in HIDE mode! Exiting...";
     const testing::AdoptOrphans adopt;
     Process process;
-    ASSERT_TRUE(process.Start(Quoted(boxTool) + ' ' + Quoted(text)));
     std::optional<std::string> message;
-    const auto deadline = WaitClock::now() + 30s;
-    while (!message && process.Poll() == kWaitRunning && WaitClock::now() < deadline) {
-        WaitUntil(process.WaitHandles(), deadline);
-        message = process.TakeMessage();
-        [[maybe_unused]] const std::string output = process.TakeOutput();
+    // Wine under load may fail to show a box now and then; the tool then says so, and the
+    // box is asked for again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(process.Start(Quoted(boxTool) + ' ' + Quoted(text)));
+        const auto deadline = WaitClock::now() + 30s;
+        while (!message && process.Poll() == kWaitRunning && WaitClock::now() < deadline) {
+            WaitUntil(process.WaitHandles(), deadline);
+            message = process.TakeMessage();
+            [[maybe_unused]] const std::string output = process.TakeOutput();
+        }
+        if (message || process.Poll() == kWaitRunning || process.ExitCode() != 4)
+            break;
+        process.Release();
     }
-    EXPECT_EQ(process.Poll(), kWaitRunning) << "the box was answered";
+    EXPECT_EQ(process.Poll(), kWaitRunning)
+        << "the box was answered, or the tool ended with " << process.ExitCode().value_or(-1);
     EXPECT_EQ(message, text);
     process.Terminate();
     EXPECT_TRUE(EndsWithin(process, 5s));

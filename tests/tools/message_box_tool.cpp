@@ -3,7 +3,7 @@
 // input:
 //   message_box_tool TEXT
 // shows a message box with TEXT (UTF-8), titled "Message box tool", and ends with exit code 3
-// once it is answered.
+// once it is answered, or with 4 when the system could not show it.
 
 #include <windows.h>
 
@@ -15,6 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     const std::wstring text = count > 1 ? arguments[1] : L"";
-    ::MessageBoxW(nullptr, text.c_str(), L"Message box tool", MB_OK | MB_ICONERROR);
+    if (::MessageBoxW(nullptr, text.c_str(), L"Message box tool", MB_OK | MB_ICONERROR) == 0)
+        return 4;
     return 3;
 }
