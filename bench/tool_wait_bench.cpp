@@ -5,6 +5,7 @@
 //   xvfb-run -a build/release/bench/tool_wait_bench
 
 #include "common/temp_folder.h"
+#include "filled_job.h"
 #include "form/main_form_design.h"
 #include "thread_cost.h"
 #include "tools/standins.h"
@@ -45,7 +46,6 @@ int Measure(int argc, char** argv) {
     const std::string java = standins::Install(standins::kJava, temp.Path(), "java");
     const std::string dgIndex = standins::Install(standins::kDGIndex, temp.Path(), "DGIndex");
     standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
-    std::filesystem::create_directory(temp.Path() / "out");
 
     ui::MainFormWidget window(form::MainFormServices{
         [](FormWindow&) {}, [](FormWindow&) {},
@@ -55,14 +55,10 @@ int Measure(int argc, char** argv) {
     auto set = [&](const char* box, const std::string& text) {
         window.SetText(form::MainFormPosition(box), text);
     };
-    set("txtOutputFolder", temp / "out");
-    set("txtTitle", "Movie");
-    set("txtJavaPath", java);
-    set("txtProjectXPath", temp / "ProjectX.jar");
-    set("txtDGIndexPath", dgIndex);
-    set("txtVirtualDubFolder", temp.Path().string() + '/');
-    set("txtARInput", "1");
-    set("txtAROutput", "1");
+    const bench::FilledJob job = bench::JobIn(temp, java, dgIndex);
+    for (const auto& [box, text] : job.texts)
+        set(box, text);
+    window.Form().SetVobSelection(job.vobSelection);
     window.SetCheckState(form::MainFormPosition("cckRunDemultiplexing"), 1);
     window.show();
     const bench::LinuxThread mainThread = bench::MainThread("tool_wait_bench");

@@ -7,6 +7,7 @@
 //   wine build/windows/bench/win32/run_bench.exe
 
 #include "common/temp_folder.h"
+#include "filled_job.h"
 #include "form/main_form_design.h"
 #include "tools/standins.h"
 #include "ui/win32/main_window.h"
@@ -39,37 +40,15 @@ form::MainFormServices Services() {
         [] { return Clock::now(); }};
 }
 
-// The window filled as a user would for a run of the three stand-ins in temp, with every file
-// the check before a run looks for.
+// The window filled as a user would for a run of the three stand-ins in temp.
 void Fill(ui::win32::MainWindow& window, const testing::TempFolder& temp) {
-    std::filesystem::create_directory(temp.Path() / "out");
-    std::filesystem::create_directory(temp.Path() / "dvd");
-    for (const char* file : {"dvd/VTS_01_1.VOB", "ProjectX.jar", "DGDecode.dll", "mpasource.dll"})
-        testing::WriteBytes(temp / file, "");
-    const std::pair<const char*, std::string> texts[] = {
-        {"txtTitle", "Movie"},
-        {"txtVOBFolder", temp / "dvd"},
-        {"txtOutputFolder", temp / "out"},
-        {"txtJavaPath", standins::Install(standins::kJava, temp.Path(), "java")},
-        {"txtProjectXPath", temp / "ProjectX.jar"},
-        {"txtDGIndexPath", standins::Install(standins::kDGIndex, temp.Path(), "DGIndex.exe")},
-        {"txtDGDecodePath", temp / "DGDecode.dll"},
-        {"txtmpasourcePath", temp / "mpasource.dll"},
-        {"txtVirtualDubFolder", temp.Path().string()},
-        {"txtVirtualDubConfiguration", ""},
-        {"txtStartOffset", "25"},
-        {"txtStopOffset", "50"},
-        {"txtLeft", "8"},
-        {"txtTop", "8"},
-        {"txtRight", "8"},
-        {"txtBottom", "8"},
-        {"txtARInput", "1"},
-        {"txtAROutput", "1"},
-    };
-    for (const auto& [box, text] : texts)
-        window.SetText(At(box), text);
     standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
-    window.Form().SetVobSelection("VTS_01_1.VOB");
+    const bench::FilledJob job =
+        bench::JobIn(temp, standins::Install(standins::kJava, temp.Path(), "java"),
+                     standins::Install(standins::kDGIndex, temp.Path(), "DGIndex.exe"));
+    for (const auto& [box, text] : job.texts)
+        window.SetText(At(box), text);
+    window.Form().SetVobSelection(job.vobSelection);
     for (const char* stage : {"cckRunDemultiplexing", "cckRunReindexing", "cckRunCompression"})
         window.SetCheckState(At(stage), 1);
 }

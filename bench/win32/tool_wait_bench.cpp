@@ -5,6 +5,7 @@
 //   wine build/windows/bench/win32/tool_wait_bench.exe
 
 #include "common/temp_folder.h"
+#include "filled_job.h"
 #include "form/main_form_design.h"
 #include "thread_cost.h"
 #include "tools/standins.h"
@@ -67,7 +68,6 @@ int Measure() {
     const std::string dgIndex = standins::Install(standins::kDGIndex, temp.Path(), "DGIndex");
     const std::string virtualDub =
         standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
-    std::filesystem::create_directory(temp.Path() / "out");
 
     ui::win32::MainWindow window(form::MainFormServices{
         [](FormWindow&) {}, [](FormWindow&) {},
@@ -77,14 +77,10 @@ int Measure() {
     auto set = [&](const char* box, const std::string& text) {
         window.SetText(form::MainFormPosition(box), text);
     };
-    set("txtOutputFolder", temp / "out");
-    set("txtTitle", "Movie");
-    set("txtJavaPath", java);
-    set("txtProjectXPath", temp / "ProjectX.jar");
-    set("txtDGIndexPath", dgIndex);
-    set("txtVirtualDubFolder", temp.Path().string() + '\\');
-    set("txtARInput", "1");
-    set("txtAROutput", "1");
+    const bench::FilledJob job = bench::JobIn(temp, java, dgIndex);
+    for (const auto& [box, text] : job.texts)
+        set(box, text);
+    window.Form().SetVobSelection(job.vobSelection);
     window.SetCheckState(form::MainFormPosition("cckRunDemultiplexing"), 1);
     window.Show(SW_SHOWNORMAL);
     const bench::LinuxThread mainThread = bench::MainThread("tool_wait_bench_win32.exe");
