@@ -74,6 +74,10 @@ struct Conversion::RunningTool {
     bool heard = false;
     std::optional<int> exitCode = std::nullopt;
     std::optional<std::chrono::steady_clock::time_point> measured = std::nullopt;
+    // The stages that the switches let run, for the run's share: read as the tool starts, not
+    // at each wake of its wait, where each would cost a call to a control of the window (under
+    // Wine several round trips to its server) for a figure that the next tool reads anew.
+    StagesThatRun stages{};
 };
 
 Conversion::Conversion(const JobSource& source, ConversionServices services)
@@ -147,6 +151,7 @@ void Conversion::Steps(RunReport& report) {
         // A stop asked while the stage was being prepared: the window may be gone already.
         if (stopping_)
             return;
+        running.stages = StagesRunning(source_);
         if (!logBegun)
             log.Begin(workFolder + separator + RunLog::kFileName);
         logBegun = true;
@@ -382,8 +387,7 @@ void Conversion::ToolCycle() {
         return;
     tool_->measured = now;
     const std::optional<double> done = tool_->done ? tool_->done() : std::nullopt;
-    services_.Progress({tool_->stage, done,
-                        RunShare(tool_->stage, done.value_or(0), StagesRunning(source_)),
+    services_.Progress({tool_->stage, done, RunShare(tool_->stage, done.value_or(0), tool_->stages),
                         report_ && report_->AnythingWentWrong()});
 }
 
