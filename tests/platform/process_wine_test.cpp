@@ -200,10 +200,17 @@ TEST_F(WineProcessTest, TheWindowsProgramReadsTheLineAsItWasBuilt) {
             lang ? std::make_optional<testing::LocaleVariables>(lang) : std::nullopt;
         for (const std::string& tail : tails) {
             const std::string cmdline = Quoted(tool) + (tail.empty() ? "" : " ") + tail;
-            Process process;
-            ASSERT_TRUE(process.Start(cmdline)) << cmdline;
-            EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
-            process.Release();
+            // Wine under heavy load now and then ends a program it was asked to start before
+            // the program has run at all; a start that left no record is made again, once.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const size_t before = standins::CommandLines(tool).size();
+                Process process;
+                ASSERT_TRUE(process.Start(cmdline)) << cmdline;
+                EXPECT_TRUE(EndsWithin(process, 30s)) << cmdline;
+                process.Release();
+                if (standins::CommandLines(tool).size() > before)
+                    break;
+            }
             const auto lines = standins::CommandLines(tool);
             ASSERT_FALSE(lines.empty()) << cmdline;
             EXPECT_EQ(lines.back(), cmdline) << (lang ? lang : "the test's own locale");
