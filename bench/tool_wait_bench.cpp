@@ -7,6 +7,7 @@
 #include "common/temp_folder.h"
 #include "filled_job.h"
 #include "form/main_form_design.h"
+#include "quiet_services.h"
 #include "thread_cost.h"
 #include "tools/standins.h"
 #include "ui/application.h"
@@ -47,11 +48,7 @@ int Measure(int argc, char** argv) {
     const std::string dgIndex = standins::Install(standins::kDGIndex, temp.Path(), "DGIndex");
     standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
 
-    ui::MainFormWidget window(form::MainFormServices{
-        [](FormWindow&) {}, [](FormWindow&) {},
-        [](const std::string&, form::WindowHandle, const std::string&) { return std::string(); },
-        [](const form::FileRequest&) { return std::optional<std::string>(); }, [](EndAction) {},
-        Clock::now});
+    ui::MainFormWidget window(bench::QuietServices());
     auto set = [&](const char* box, const std::string& text) {
         window.SetText(form::MainFormPosition(box), text);
     };

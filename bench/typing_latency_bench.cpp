@@ -8,6 +8,7 @@
 
 #include "common/temp_folder.h"
 #include "form/main_form_design.h"
+#include "quiet_services.h"
 #include "tools/standins.h"
 #include "ui/application.h"
 #include "ui/main_form_widget.h"
@@ -132,11 +133,7 @@ int Measure(int argc, char** argv) {
     testing::WriteBytes(temp / "dvd/VTS_01_1.VOB", "");
     testing::WriteBytes(temp / "ProjectX.jar", "");
 
-    ui::MainFormWidget window(form::MainFormServices{
-        [](FormWindow&) {}, [](FormWindow&) {},
-        [](const std::string&, form::WindowHandle, const std::string&) { return std::string(); },
-        [](const form::FileRequest&) { return std::optional<std::string>(); }, [](EndAction) {},
-        Clock::now});
+    ui::MainFormWidget window(bench::QuietServices());
     auto set = [&](const char* box, const std::string& text) {
         window.SetText(form::MainFormPosition(box), text);
     };

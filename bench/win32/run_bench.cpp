@@ -9,6 +9,7 @@
 #include "common/temp_folder.h"
 #include "filled_job.h"
 #include "form/main_form_design.h"
+#include "quiet_services.h"
 #include "tools/standins.h"
 #include "ui/win32/main_window.h"
 
@@ -28,16 +29,6 @@ namespace standins = kestrova::testing::standins;
 
 int At(const char* name) {
     return form::MainFormPosition(name);
-}
-
-form::MainFormServices Services() {
-    return {
-        [](FormWindow&) {},
-        [](FormWindow&) {},
-        [](const std::string&, form::WindowHandle, const std::string&) { return std::string(); },
-        [](const form::FileRequest&) { return std::optional<std::string>(); },
-        [](EndAction) {},
-        [] { return Clock::now(); }};
 }
 
 // The window filled as a user would for a run of the three stand-ins in temp.
@@ -74,7 +65,7 @@ void Print(Series& series) {
 int Measure() {
     constexpr int kRounds = 15;
     const testing::TempFolder temp;
-    ui::win32::MainWindow window(Services());
+    ui::win32::MainWindow window(bench::QuietServices());
     window.Show(SW_SHOWNORMAL);
     Fill(window, temp);
     Series simulated{"simulated run", {}};

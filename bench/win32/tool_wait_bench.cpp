@@ -7,6 +7,7 @@
 #include "common/temp_folder.h"
 #include "filled_job.h"
 #include "form/main_form_design.h"
+#include "quiet_services.h"
 #include "thread_cost.h"
 #include "tools/standins.h"
 #include "ui/win32/main_window.h"
@@ -69,11 +70,7 @@ int Measure() {
     const std::string virtualDub =
         standins::Install(standins::kVirtualDub, temp.Path(), "VirtualDub.exe");
 
-    ui::win32::MainWindow window(form::MainFormServices{
-        [](FormWindow&) {}, [](FormWindow&) {},
-        [](const std::string&, form::WindowHandle, const std::string&) { return std::string(); },
-        [](const form::FileRequest&) { return std::optional<std::string>(); }, [](EndAction) {},
-        Clock::now});
+    ui::win32::MainWindow window(bench::QuietServices());
     auto set = [&](const char* box, const std::string& text) {
         window.SetText(form::MainFormPosition(box), text);
     };
